@@ -1,0 +1,17 @@
+#include "platform/core/assets.h"
+
+namespace eng {
+
+std::map<Assets::Key, std::shared_ptr<void>>& Assets::Store() {
+  static std::map<Key, std::shared_ptr<void>> store;
+  return store;
+}
+
+std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>& Assets::Loaders() {
+  static std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
+  return loaders;
+}
+
+void Assets::Clear() { Store().clear(); }
+
+}  // namespace eng

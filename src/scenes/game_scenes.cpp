@@ -1,0 +1,32 @@
+#include "scenes/game_scenes.h"
+
+#include "gameflow/global_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "scenes/scene_ids.h"
+
+namespace game {
+namespace {
+
+// Placeholder scenes until each scene's content lands: each logs its start
+// and holds one root object named after it.
+eng::SceneBuild BuildPlaceholder(eng::Scene& scene) {
+  eng::GameObject::Create(scene.name() + " root");
+  co_return;
+}
+
+}  // namespace
+
+void RegisterGameScenes(eng::Runtime& runtime) {
+  auto& scenes = runtime.scenes();
+  scenes.Register(kMenuScene, "Menu", BuildPlaceholder);
+  scenes.Register(kLoadingScene, "Loading", BuildPlaceholder);
+  scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
+  scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);
+}
+
+void CreateRunObjects() { GlobalManager::CreateForRun(); }
+
+}  // namespace game
