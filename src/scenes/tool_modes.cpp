@@ -1,14 +1,41 @@
 #include "scenes/tool_modes.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/paths.h"
+#include "platform/core/prefs_durability.h"
 
 namespace game {
+namespace {
+
+int PrefsDurability(const eng::AppOptions& options) {
+  int trials = options.toolArgs.empty() ? 2000 : std::atoi(options.toolArgs[0].c_str());
+  if (trials <= 0) {
+    std::fprintf(stderr, "--prefs-durability needs a positive number of trials\n");
+    return 2;
+  }
+  std::string folder = eng::Paths::Join(eng::Paths::persistentDataPath(), "durability-check");
+  if (!eng::Paths::EnsureDirectory(folder)) return 1;
+  std::printf("killing a writer %d times...\n", trials);
+  eng::DurabilityReport r = eng::RunPrefsKillTrials(folder, trials, 12345);
+  std::printf("trials %d, reported writes %ld, missing %d, wrong %d, integrity failures %d, open failures %d, %.1f s\n",
+              r.trials, r.reportedWrites, r.missing, r.wrongValue, r.integrityFailures, r.openFailures, r.seconds);
+  if (!r.ok()) std::printf("first problem: %s\n", r.firstProblem.c_str());
+  return r.ok() ? 0 : 1;
+}
+
+}  // namespace
 
 std::vector<std::pair<std::string, std::string>> ToolFlags() {
-  return {};
+  return {
+      {"--prefs-durability", "[N] kill a preference-store writer N times and check every write survived"},
+  };
 }
 
 int RunTool(const eng::AppOptions& options) {
+  if (options.tool == "--prefs-durability") return PrefsDurability(options);
   std::fprintf(stderr, "unknown tool %s\n", options.tool.c_str());
   return 2;
 }

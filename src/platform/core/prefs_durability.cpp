@@ -1,0 +1,116 @@
+#include "platform/core/prefs_durability.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "platform/core/prefs_store.h"
+
+namespace eng {
+namespace {
+
+uint64_t Mix(uint64_t x) {  // splitmix64
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+// The write number i of a trial, computed the same way in both processes.
+std::pair<std::string, PrefValue> WriteOf(uint64_t seed, int trial, int i) {
+  uint64_t h = Mix(seed ^ (uint64_t(trial) << 32) ^ uint64_t(i));
+  std::string key = "key_" + std::to_string(i);
+  switch (h % 3) {
+    case 0: return {key, static_cast<int32_t>(h >> 16)};
+    case 1: return {key, static_cast<float>(static_cast<double>(h >> 11) * 0x1p-53 * 2000.0 - 1000.0)};
+    default: return {key, "v" + std::to_string(h) + (h & 8 ? " ट्रैक्टर" : "")};
+  }
+}
+
+[[noreturn]] void ChildWrites(const std::string& path, int writeFd, uint64_t seed, int trial) {
+  auto store = SqlitePrefsBackend::Open(path);
+  for (int i = 0;; ++i) {
+    auto [key, value] = WriteOf(seed, trial, i);
+    store->Set(key, value);
+    char line[32];
+    int n = std::snprintf(line, sizeof line, "%d\n", i);
+    if (write(writeFd, line, static_cast<size_t>(n)) != n) _exit(3);
+  }
+}
+
+int LastReported(int readFd) {
+  std::string all;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(readFd, buf, sizeof buf)) > 0) all.append(buf, static_cast<size_t>(n));
+  // Only complete lines count: a line cut by the kill was never reported.
+  int last = -1;
+  size_t start = 0;
+  for (size_t nl; (nl = all.find('\n', start)) != std::string::npos; start = nl + 1)
+    last = std::atoi(all.c_str() + start);
+  return last;
+}
+
+}  // namespace
+
+DurabilityReport RunPrefsKillTrials(const std::string& folder, int trials, uint64_t seed, int maxKillDelayMicros) {
+  DurabilityReport report;
+  auto t0 = std::chrono::steady_clock::now();
+  std::mt19937_64 rng(seed);
+  std::uniform_int_distribution<int> delay(0, maxKillDelayMicros);
+  auto problem = [&](const std::string& p) {
+    if (report.firstProblem.empty()) report.firstProblem = p;
+  };
+  for (int trial = 0; trial < trials; ++trial) {
+    const std::string path = folder + "/kill-" + std::to_string(trial) + ".db";
+    int fds[2];
+    if (pipe(fds) != 0) {
+      problem("pipe failed");
+      ++report.openFailures;
+      break;
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      ChildWrites(path, fds[1], seed, trial);
+    }
+    close(fds[1]);
+    usleep(static_cast<useconds_t>(delay(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int last = LastReported(fds[0]);
+    close(fds[0]);
+    ++report.trials;
+    report.reportedWrites += last + 1;
+
+    auto store = SqlitePrefsBackend::Open(path);
+    if (!store->IntegrityOk()) {
+      ++report.integrityFailures;
+      problem("integrity check failed in trial " + std::to_string(trial));
+    }
+    for (int i = 0; i <= last; ++i) {
+      auto [key, value] = WriteOf(seed, trial, i);
+      const PrefValue* found = store->Find(key);
+      if (!found) {
+        ++report.missing;
+        problem("trial " + std::to_string(trial) + ": reported write " + key + " is missing");
+      } else if (*found != value) {
+        ++report.wrongValue;
+        problem("trial " + std::to_string(trial) + ": " + key + " has another kind or value");
+      }
+    }
+    store.reset();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+  }
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return report;
+}
+
+}  // namespace eng
