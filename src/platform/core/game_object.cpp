@@ -26,7 +26,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->transform_.parent_ = parent;
     parent->children_.push_back(&go->transform_);
   }
-  go->RefreshActivation();
+  go->activeInHierarchy_ = (!parent || parent->gameObject()->activeInHierarchy_) && scene->activated();
   return go;
 }
 
@@ -34,8 +34,16 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  Runtime::Current().Register(c);
-  RefreshActivation();
+  Runtime& rt = Runtime::Current();
+  rt.Register(c);
+  // Only the new component can change state; the rest of the tree is as it was.
+  if (!activeInHierarchy_ || rt.creationHold > 0) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->IsDestroyed() || IsDestroyed() || !activeInHierarchy_ || !c->enabled_) return;
+  c->enableCalled_ = true;
+  c->OnEnable();
+  if (!c->IsDestroyed() && !c->started_) rt.QueueStart(c);
 }
 
 void GameObject::SetActive(bool value) {
