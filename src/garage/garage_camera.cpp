@@ -1,0 +1,100 @@
+#include "garage/garage_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace game {
+
+float GarageCamera::LowestPitch(float dist) const {
+  // Height of the camera over the target is dist * sin(pitch); it must stay
+  // above the floor plus the margin.
+  const float need = (floorY + minHeightAboveFloor - target.y) / std::max(dist, 0.01f);
+  const float floorPitch = glm::degrees(std::asin(std::clamp(need, -1.f, 1.f)));
+  return std::max(minPitch, floorPitch);
+}
+
+void GarageCamera::ClampWanted() {
+  distance = std::clamp(distance, minDistance, maxDistance);
+  pitch = std::clamp(pitch, LowestPitch(distance), maxPitch);
+}
+
+eng::vec3 GarageCamera::CameraPosition() const {
+  const eng::quat r = eng::EulerToQuat({pitch_, yaw_, 0.f});
+  return target - (r * eng::kForward) * distance_;
+}
+
+void GarageCamera::Apply() {
+  if (!cameraTransform) return;
+  // The shown values are clamped too: easing never passes through the floor.
+  pitch_ = std::clamp(pitch_, LowestPitch(distance_), maxPitch);
+  const eng::quat r = eng::EulerToQuat({pitch_, yaw_, 0.f});
+  cameraTransform->SetPositionAndRotation(target - (r * eng::kForward) * distance_, r);
+}
+
+void GarageCamera::SnapToTarget() {
+  ClampWanted();
+  yaw_ = yaw;
+  pitch_ = pitch;
+  distance_ = distance;
+  yawVel_ = pitchVel_ = distVel_ = 0;
+  Apply();
+}
+
+void GarageCamera::Start() { SnapToTarget(); }
+
+void GarageCamera::LateUpdate() {
+  const float dt = eng::Time::unscaledDeltaTime();
+  idle_ += dt;
+  if (idle_ > idleSpinDelay && fingers_.empty()) yaw += idleSpinSpeed * dt;
+  ClampWanted();
+  // Ease along the shorter way round so a wrapped yaw never spins the long way.
+  const float yawGoal = yaw_ + eng::DeltaAngle(yaw_, yaw);
+  yaw_ = eng::SmoothDamp(yaw_, yawGoal, yawVel_, smoothTime, dt);
+  pitch_ = eng::SmoothDamp(pitch_, pitch, pitchVel_, smoothTime, dt);
+  distance_ = eng::SmoothDamp(distance_, distance, distVel_, smoothTime, dt);
+  Apply();
+}
+
+void GarageCamera::OnPointerDown(eng::ui::PointerEventData& data) {
+  fingers_[data.pointerId] = data.position;
+  idle_ = 0;
+  if (fingers_.size() == 2) {
+    auto it = fingers_.begin();
+    const eng::vec2 a = it->second, b = (++it)->second;
+    pinchStart_ = glm::length(a - b);
+    pinchDistanceStart_ = distance;
+  }
+}
+
+void GarageCamera::OnPointerUp(eng::ui::PointerEventData& data) {
+  fingers_.erase(data.pointerId);
+  idle_ = 0;
+}
+
+void GarageCamera::OnBeginDrag(eng::ui::PointerEventData& data) { idle_ = 0; (void)data; }
+
+void GarageCamera::OnDrag(eng::ui::PointerEventData& data) {
+  idle_ = 0;
+  fingers_[data.pointerId] = data.position;
+  if (fingers_.size() >= 2) {
+    auto it = fingers_.begin();
+    const eng::vec2 a = it->second, b = (++it)->second;
+    const float span = glm::length(a - b);
+    if (pinchStart_ > 1.f && span > 1.f) distance = pinchDistanceStart_ * (pinchStart_ / span);
+  } else {
+    yaw += data.delta.x * orbitDegreesPerPixel;
+    pitch -= data.delta.y * orbitDegreesPerPixel;
+  }
+  ClampWanted();
+}
+
+void GarageCamera::OnScroll(eng::ui::PointerEventData& data) {
+  idle_ = 0;
+  if (data.scrollDelta.y != 0.f) distance *= std::pow(wheelZoomFactor, data.scrollDelta.y);
+  ClampWanted();
+}
+
+}  // namespace game

@@ -1,0 +1,234 @@
+#pragma once
+// MenuManager: the one controller of the menu scene. It owns the garage home
+// with the tractor on display, the numbered screens and the single back
+// button that is rewired on every screen change, the customisation card
+// lists, the coin balances and the fading message line.
+//
+// Screens are numbered (currentScreenIndex); the numbers are the garage's
+// own language and are used as such throughout:
+//    0 home          1 customise menu   2 paint menu      3 bumpers
+//    4 roofs         5-8 tyre/rim/bumper/roof paint       9 upgrades
+//   10 shop         11 settings        12 play mode      13 mission levels
+//   14 woofers      15 woofer paint    16 tyres          17 decal menu
+//   18 steering     19 silencers       20 silencer paint 21 rims
+//   22 tuning       23 wheel spinners  24 wheel LEDs     25 silencer accessories
+//   26 bumper accessories  27 flags    28 Tochan options 29 chains
+//   30 mudguard rods 31/32 front/rear indicator lights   34 weather
+//   40 engine sounds 41 horn sounds    (33 and 35-39 name no screen)
+//
+// The scene builder fills the fields (scene references first), then the
+// engine creates the controller: Awake finds the widgets it needs inside the
+// screens, Start spawns the tractors, builds the card pools and shows the
+// stored tractor.
+//
+// Implementation by topic: menu_manager.cpp (start-up, navigation, message
+// line, per-frame work), menu_manager_coins.cpp, menu_manager_vehicles.cpp
+// (browsing and buying tractors), menu_manager_lists.cpp (card lists, filter
+// tabs, previews and purchases of slot items).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "garage/card_item.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/template.h"
+#include "platform/core/transform.h"
+#include "vehicle/sound_modification_profile.h"
+#include "vehicle/vehicle_modification_profile.h"
+
+namespace eng {
+class AudioSource;
+class Material;
+}  // namespace eng
+namespace eng::ui {
+class Button;
+class Dropdown;
+class Image;
+class InputField;
+class Slider;
+class Text;
+}  // namespace eng::ui
+
+namespace game {
+
+class CharacterManager;
+class CustomizationCard;
+class CustomizationFilterCard;
+class SettingsManager;
+class UIColorPicker;
+class VehicleProfile;
+class VehicleUpgradeItem;
+
+class MenuManager final : public eng::Component {
+ public:
+  // ---- Scene references and settings, in declaration order --------------
+  eng::Ref<eng::Transform> bottomCardViewRoot;      // parent of the card pool
+  std::shared_ptr<eng::Template> driverTemplate;    // the driver figure
+  std::shared_ptr<eng::Template> cardTemplate;      // one CustomizationCard
+  std::shared_ptr<eng::Template> cardFilterTemplate;  // one CustomizationFilterCard
+  eng::Ref<eng::Transform> levelCardParent;         // parent of the mission level buttons
+  // Silencer quantity widget: children "INC_Button", "DEC_Button" and a text.
+  eng::Ref<eng::GameObject> levelCardQuantityGo;
+  std::shared_ptr<eng::Template> levelCardTemplate;  // one LevelButton
+  std::vector<CardItem> customizationMenu, paintMenu;  // entries 0..20 and 0..5 lead somewhere
+  std::vector<CardItem> decalSelectionMenu;            // 0 the woofer, 1 the front bumper
+  eng::Ref<eng::GameObject> exitScreen;
+  eng::Ref<eng::GameObject> garageScreen, settingsScreen;
+  eng::Ref<eng::GameObject> listViewPurchaseRoot;  // its child "Cost" holds the cost text
+  eng::Ref<eng::GameObject> listViewFilterPanel;
+  eng::Ref<eng::GameObject> tireSizeWidthPanel;
+  eng::Ref<eng::Transform> listViewFilterContentRoot;  // parent of the filter tab pool
+  eng::Ref<eng::GameObject> customizeSceen;            // the bottom card list
+  eng::Ref<eng::GameObject> paintScreen;               // its child "Cost" holds the cost text
+  eng::Ref<eng::GameObject> upgradeScreen, shopScreen;
+  eng::Ref<eng::GameObject> playmodeSelectionScreen, missionSelectionScreen, weatherSelectionScreen;
+  eng::Ref<eng::GameObject> tuningScreen;  // its child "Cost" holds the cost text
+  eng::Ref<UIColorPicker> colorPicker;
+  eng::Ref<eng::GameObject> vehicleStates;       // speed, handling and braking bars
+  eng::Ref<eng::GameObject> garageTopIconsRoot;  // shown exactly when the back button is hidden
+  eng::Ref<eng::GameObject> backBtnGo;
+  int cardPoolSize = 0;        // must cover the longest list (the scene sets it)
+  int cardFilterPoolSize = 10;
+  eng::Ref<eng::ui::Text> currencyText, diamondText;
+  eng::Ref<eng::ui::Text> vehicleNameText;
+  std::shared_ptr<VehicleListSO> vehicleList;
+  // Children "Speed", "Handling", "Braking", each holding one slider.
+  eng::Ref<eng::GameObject> vehicleStateRoot;
+  std::vector<eng::Ref<VehicleProfile>> vehicleProfile;  // spawned tractors, list order
+  eng::Ref<VehicleUpgradeItem> speedStateTrans, handlingStateTrans, brakingStateTrans;
+  eng::Ref<eng::GameObject> lockVehicleButtons, unlockVehicleButtons;
+  eng::Ref<eng::ui::Text> vehicleCostText;
+  eng::Ref<eng::GameObject> tochanSelectionScreen;
+  eng::Ref<eng::ui::Text> easyTrophiesText, easyAllTimeText, mediumTrophiesText, mediumAllTimeText,
+      hardTrophiesText, hardAllTimeText;
+  eng::Ref<eng::ui::Dropdown> enemyTractor, tochanDifficultyTractor, tochanHookTractor, timeOfDayTractor;
+
+  // ---- Found at start-up and run-time state -----------------------------
+  eng::Ref<eng::ui::Button> backButton;
+  std::vector<eng::Ref<CustomizationCard>> cardPool;
+  std::vector<eng::Ref<CustomizationFilterCard>> cardFilterPool;
+  eng::Ref<eng::ui::Slider> speedSlider, handlingSlider, brakingSlider;
+  int currentScreenIndex = 0;
+  int selectedListViewItem = 0;
+  eng::Ref<eng::ui::Text> listViewCostText, paintCostText, tuningCostText;
+  int currentVehicleIndex = 0;
+  int totalCurrency = 0, totalPremiumCurrency = 0;
+  eng::Ref<SettingsManager> settingsManager;
+  int totalMissions = 60;
+  eng::Ref<CharacterManager> driverMotor;
+  eng::Ref<eng::ui::Image> msgBgImg;
+  eng::Ref<eng::ui::Text> msgText;
+  eng::vec4 msgBgCol{0, 0, 0, 1}, msgTxtCol{1, 1, 1, 1};  // remembered at start
+  float mgsTimer = 0;  // message timer: 4 on a new message, falls by 2 per second
+  eng::Ref<eng::AudioSource> testAudioS;  // engine and horn samples
+  eng::Ref<eng::ui::InputField> decalInputField;
+  int listViewFilterIndex = 0;
+  eng::Ref<eng::ui::Button> levelCardQtity_INC_BTN, levelCardQtity_DEC_BTN;
+  eng::Ref<eng::ui::Text> levelCardQtity_Text;
+  int levelCardQtity = 1;  // silencers to mount, 1 up to the tractor's mount points
+  int onItemClickIndex = 0;
+  eng::Ref<eng::ui::Slider> roughnessSlider, metalicSlider;
+  int paintCost = 1000;
+  int maxUpgradeLvls = 5;
+  eng::Ref<eng::GameObject> decalScreen;
+  int decalType = 0, wooferDecalIndex = 0, bumperDecalIndex = 0;
+  std::string wooferDecalText, bumperDecalText;
+  int decalCost = 1000;
+  eng::vec4 decalTypeColor_Selected{1, 0.76f, 0.1f, 1}, decalTypeColor_UnSelected{0.16f, 0.18f, 0.22f, 0.9f};
+  std::vector<eng::Ref<eng::ui::Image>> decalTypeButtonsImg;
+  std::shared_ptr<eng::Material> wooferDuoMat, wooferQuadMat, wooferHexaMat, frontBumperMat;
+  int tuningCost = 2000;
+  eng::vec4 defaultUpgradeButtonColor{0, 0, 0, 1}, OutOfMoneyUpgradeButtonColor{1, 0, 0, 1};
+
+  // The controller of the loaded menu scene, or null.
+  static MenuManager* Instance();
+
+  // ---- Life cycle (menu_manager.cpp) -------------------------------------
+  void Awake() override;   // first half of the start-up: find the widgets
+  void Start() override;   // second half: tractors, pools, first screen
+  void Update() override;  // message fade, device back key, tractor kept awake
+
+  // ---- Navigation (menu_manager.cpp) -------------------------------------
+  void ChangeScreen(int index);
+  void OnBackScreen(int index);
+  void DisableScreens();
+  void SetupBackButton(bool hasBackButton, std::function<void()> backAction);
+  void ListViewSetActive(bool state, bool confirmMenuState);
+  void ShowMsg(const std::string& text);
+  void SetMsgAlpha(float alpha);
+  void ExitScreenState(bool state);
+  void ExitGame();
+  void SetupPlayerIK();
+
+  void CustomizeButton();
+  void UpgradeButton();
+  void ShopButton();
+  void SettingsButton();
+  void PlayButton();
+  void MissionModeButton();
+  void TochanSelectionButton();
+
+  // ---- Coins (menu_manager_coins.cpp) ------------------------------------
+  void UpdateCurrencyText();
+  void UpdatePremiumCurrencyText();
+  bool DeductCurrency(int value, int totalCredit);
+  void AddCurrency(int value);
+  void DeductPremiumCurrency(int value);
+  void AddPremiumCurrency(int value);
+  void ResetUserData();
+
+  // ---- Tractors (menu_manager_vehicles.cpp) ------------------------------
+  void SpawnVehicles();
+  void InitVehicle();
+  void PreviousVehicleButton();
+  void NextVehicleButton();
+  void SelectVehicle();
+  void BuyVehicle();
+  // The tractor on display (null while none is spawned).
+  VehicleProfile* CurrentVehicle() const;
+
+  // ---- Card lists (menu_manager_lists.cpp) -------------------------------
+  void CreateCardPools();
+  void SetupBottomListScreen(const std::vector<CardItem>& items);
+  void SetupBottomListScreen(const std::vector<VehicleModificationItem>& items);
+  void SetupBottomListScreen(const std::vector<EngineModificationItem>& items);
+  void SetupBottomListScreen(const std::vector<HornModificationItem>& items);
+  void SetupBottomFilterListScreen(const std::vector<std::string>& items);
+  void HideAllCustomizationCards();
+  void HideAllCustomizationFilterCards();
+  void OnItemClick(int index);
+  void OnFilterClick(int index);
+  void ListViewConfirm();
+  void incItemQtty();
+  void decItemQtty();
+  // The tyre size and width sliders of the tyre list.
+  void TireSize(float value);
+  void TireWidth(float value);
+
+  // The number of the Back column of the screen table; -1 for none.
+  static int BackScreenOf(int index);
+
+ private:
+  // Fills the bottom list (and the filter strip) of a list screen; false for
+  // a number that is no list screen.
+  bool FillListScreen(int index);
+  // Price of item `index` on an item screen (times the silencer quantity on
+  // screen 19); -1 when the screen has no such item.
+  int ItemScreenPrice(int screen, int index) const;
+  void PreviewItem(int screen, int index);
+  bool ConfirmItem(int screen);
+  void SetListViewCost(int amount);
+  void ColorCostText(eng::ui::Text* text, int amount) const;
+  void SetQuantityText();
+  void SetupUpgradeRows();
+  void StopPreviewSound();
+  bool EscapePressedThisFrame() const;
+  void KeepDisplayedTractorAwake();
+};
+
+}  // namespace game
