@@ -4,6 +4,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "playerdata/constants.h"
 #include "vehicle/attachment_profiles.h"
 #include "vehicle/tire_profile.h"
@@ -15,18 +18,83 @@ std::string VehicleProfile::Key(std::string_view suffixText) const {
   return VehicleKey(vehicleName, suffixText);
 }
 
+// Creation, in every scene, before anything else: the controller's wheel
+// models become the wheel slots, and their placeholder meshes go, so the
+// slots only ever show the tyres placed on them.
 void VehicleProfile::Awake() {
   thisObject = gameObject();
-  // The wheel slots come from the controller (see the wheels file).
+  TakeWheelSlots();
+  for (eng::Transform* slot : {tempTireFL.get(), tempTireFR.get(), tempTireRL.get(), tempTireRR.get()}) {
+    if (!slot) continue;
+    slot->SetLocalScale(eng::vec3(1.f));
+    for (auto* renderer : slot->gameObject()->GetComponents<eng::MeshRenderer>()) eng::Destroy(renderer);
+  }
 }
 
+// The first frame the tractor is active: rebuild the stored look, sounds,
+// tyre sizes and speed upgrade on this copy. A hidden garage copy runs this
+// the first time it is shown; showing it again does not repeat it.
 void VehicleProfile::Start() {
   if (started_) return;
   started_ = true;
   if (!isUnlocked) isUnlocked = GetVehicleUnlockState();
+
+  PreviewBumper(-1);
+  PreviewTireFront(-1);
+  PreviewTireRear(-1);
+  ResetTireSizeWidth();
+
+  PreviewBumperAccessoryTop(-1);
+  PreviewBumperAccessoryBottom(-1);
+  PreviewBumperFlagLeft(-1);
+  PreviewBumperFlagRight(-1);
+  PreviewBumperChains(-1);
+
+  PreviewWoofer(-1);
+  PreviewRoof(-1);
+  PreviewSteering(-1);
+  PreviewMudguardRod(-1);
+  PreviewFrontIndicatorLight(-1);
+  PreviewRearIndicatorLight(-1);
+  PreviewEngineSound(-1);
+  PreviewHornSound(-1);
+
+  BuildSilencerCopies();
+
+  ResetColors();
+  ResetDecal(0);
+  ResetDecal(1);
+
+  FindPoseTransforms();
+
+  // The rim shader's second layer is a fixed white chrome lip.
+  ChangeColor2(wheelMaterials, {1.f, 1.f, 1.f, 1.f});
+  ChangeMatFactor2(wheelMaterials, 1.f, 0.75f);
+
+  ApplyStartSpeedUpgrade();
 }
 
-void VehicleProfile::Update() {}
+void VehicleProfile::Update() {
+  // The real-time light follows the low-beam headlights.
+}
+
+void VehicleProfile::FindPoseTransforms() {
+  eng::Transform* self = transform();
+  eng::Transform* offset = self->Find("ChassisOffset");
+  tractorRoot = offset ? offset : self;
+  wheelFLOffset = tractorRoot->Find("FL_WheelOffset");
+  wheelFROffset = tractorRoot->Find("FR_WheelOffset");
+}
+
+void VehicleProfile::ApplyStartSpeedUpgrade() {
+  currentSpeedIndex = eng::PrefsStore::GetInt(Key(suffix::SpeedUpgradeLevel), 0);
+}
+
+eng::VehicleWheel* VehicleProfile::Wheel(int /*which*/) const { return nullptr; }
+
+// The controller's wheel model transforms, front left, front right, rear
+// left, rear right.
+void VehicleProfile::TakeWheelSlots() {}
 
 void VehicleProfile::Init() {
   if (!isUnlocked) isUnlocked = GetVehicleUnlockState();

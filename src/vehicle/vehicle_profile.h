@@ -317,8 +317,11 @@ class VehicleProfile final : public eng::Component {
 
   void PreviewTireAxle(bool front, int index);
   void PreviewWheelItemAxle(int kind, bool front, int index);
+  void LiftWheelModels(bool front, float offsetY);
   void BuildSilencerCopies();
   void ApplyStartSpeedUpgrade();
+  void FindPoseTransforms();
+  void TakeWheelSlots();
   eng::VehicleWheel* Wheel(int which) const;  // 0 FL, 1 FR, 2 RL, 3 RR
   void ClearSleeping();
   void ApplyPreviewDecal(eng::GameObject* part, int index);

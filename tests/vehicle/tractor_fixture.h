@@ -1,0 +1,251 @@
+#pragma once
+// A small tractor built in C++ for the profile's tests and benchmarks: every
+// mount point, a few items per list, and part templates whose own local
+// placement is deliberately off (raised, turned, doubled in size) so the
+// placement resets show. Each placed copy is named after its list and
+// index ("bumper_2"), which is what the tests look for.
+//
+// Header-only so the benchmarks (which do not link the test sources) can
+// use it too.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/template.h"
+#include "platform/core/transform.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_factory.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "vehicle/attachment_profiles.h"
+#include "vehicle/silencer_attachment_mod.h"
+#include "vehicle/tire_profile.h"
+#include "vehicle/vehicle_modification_profile.h"
+#include "vehicle/vehicle_profile.h"
+#include "vehicle/wheel_spinner.h"
+
+namespace tractor_fixture {
+
+using game::VehicleModificationProfile;
+using game::VehicleProfile;
+using List = std::shared_ptr<VehicleModificationProfile>;
+
+// The template's own placement of every part, which the resets undo.
+inline const eng::vec3 kPartPosition{0.f, 0.5f, 0.25f};
+inline const eng::vec3 kPartEuler{0.f, 30.f, 0.f};
+inline const eng::vec3 kPartScale{2.f, 2.f, 2.f};
+
+inline eng::GameObject* Child(eng::Transform* parent, const std::string& name, eng::vec3 pos = eng::vec3(0.f)) {
+  eng::GameObject* go = eng::GameObject::Create(name, parent);
+  go->transform()->SetLocalPosition(pos);
+  return go;
+}
+
+using Extra = std::function<void(eng::GameObject*)>;
+
+inline std::shared_ptr<eng::Template> Part(const std::string& name, Extra extra = {}) {
+  return std::make_shared<eng::FunctionTemplate>(name, [name, extra](eng::Transform* parent) {
+    eng::GameObject* go = eng::GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(kPartPosition);
+    go->transform()->SetLocalEulerAngles(kPartEuler);
+    go->transform()->SetLocalScale(kPartScale);
+    if (extra) extra(go);
+    return go;
+  });
+}
+
+// A list of `count` items named prefix_i; item i has no template when
+// `empty(i)`.
+inline List MakeList(const std::string& prefix, int count, std::function<bool(int)> empty = {},
+                     std::function<Extra(int)> extra = {}) {
+  auto list = std::make_shared<VehicleModificationProfile>();
+  list->listName = prefix;
+  for (int i = 0; i < count; ++i) {
+    game::VehicleModificationItem item;
+    item.name = prefix + " " + std::to_string(i);
+    item.price = 100 * i;
+    if (!empty || !empty(i)) item.itemTemplate = Part(prefix + "_" + std::to_string(i), extra ? extra(i) : Extra{});
+    list->items.push_back(std::move(item));
+  }
+  return list;
+}
+
+inline void AddDecalChildren(eng::GameObject* go) {
+  Child(go->transform(), "Decal");
+  eng::GameObject* text = Child(go->transform(), "Text");
+  text->AddComponent<eng::TextMesh>();
+}
+
+struct Content {
+  List bumpers, roofs, woofers, steerings, silencers, tires, rims, spinners, leds, silencerAccessories,
+      bumperAccessories, flags, chains, frontLights, rearLights, mudguards;
+  game::MaterialList roofMats, rimMats, tireMats, bumperMats, wooferMats, silencerMats;
+};
+
+inline std::shared_ptr<eng::Material> MakeMaterial(const std::string& name) {
+  auto m = eng::Material::Create("Standard");
+  m->name = name;
+  return m;
+}
+
+inline Content MakeContent() {
+  Content c;
+  auto none0 = [](int i) { return i == 0; };
+  // Bumpers: 0 empty; 1, 2 with every mount and decal children; 3 without a BumperProfile.
+  c.bumpers = MakeList("bumper", 4, none0, [](int i) -> Extra {
+    return [i](eng::GameObject* go) {
+      if (i == 3) return;
+      auto* bp = go->AddComponent<game::BumperProfile>();
+      bp->topAttachRoot = Child(go->transform(), "Top", {0, 0.4f, 0})->transform();
+      bp->bottomAttachRoot = Child(go->transform(), "Bottom", {0, -0.4f, 0})->transform();
+      bp->leftFlagRoot = Child(go->transform(), "FlagL", {-0.5f, 0.4f, 0})->transform();
+      bp->rightFlagRoot = Child(go->transform(), "FlagR", {0.5f, 0.4f, 0})->transform();
+      bp->chainsRoot = Child(go->transform(), "Chains", {0, -0.2f, 0.1f})->transform();
+      AddDecalChildren(go);
+    };
+  });
+  // Roofs: 0 empty; 1 raisable; 2 fixed; 3 without a RoofProfile.
+  c.roofs = MakeList("roof", 4, none0, [](int i) -> Extra {
+    return [i](eng::GameObject* go) {
+      if (i == 3) return;
+      go->AddComponent<game::RoofProfile>()->isHeightAdjustable = (i == 1);
+    };
+  });
+  // Music systems: 0 empty; 1 and 2 push a raisable roof to different heights; 3 has no MusicSystemDJProfile.
+  c.woofers = MakeList("woofer", 4, none0, [](int i) -> Extra {
+    return [i](eng::GameObject* go) {
+      AddDecalChildren(go);
+      if (i == 3) return;
+      go->AddComponent<game::MusicSystemDJProfile>()->roofHeightOffset = i == 1 ? 0.8f : 1.2f;
+    };
+  });
+  c.steerings = MakeList("steering", 3);
+  // Silencers: every model has a template and an accessory mount.
+  c.silencers = MakeList("silencer", 3, {}, [](int) -> Extra {
+    return [](eng::GameObject* go) {
+      go->AddComponent<game::SilencerProfile>()->attachmentRoot =
+          Child(go->transform(), "Attach", {0, 0.6f, 0})->transform();
+    };
+  });
+  c.silencerAccessories = MakeList("silencerAcc", 3, none0, [](int i) -> Extra {
+    return [i](eng::GameObject* go) {
+      auto* mod = go->AddComponent<game::SilencerAttachmentMod>();
+      mod->movementRoot = Child(go->transform(), "Fan")->transform();
+      mod->type = i == 1 ? game::SilencerAttachmentMoveType::FixedRotation
+                         : game::SilencerAttachmentMoveType::ContinousRotation;
+      mod->value = 90.f;
+    };
+  });
+  // Tyres: every item has a template (0 and 2 are the axle defaults).
+  c.tires = MakeList("tire", 4, {}, [](int) -> Extra {
+    return [](eng::GameObject* go) {
+      auto* tp = go->AddComponent<game::TireProfile>();
+      eng::GameObject* scale = Child(go->transform(), "Scale");
+      tp->scaleTrans = scale->transform();
+      tp->tireTrans = Child(scale->transform(), "Turn")->transform();
+      tp->defaultFrontSize = {1.f, 1.f, 0.8f};
+      tp->defaultRearSize = {1.5f, 1.5f, 1.2f};
+    };
+  });
+  c.rims = MakeList("rim", 4);
+  c.spinners = MakeList("spinner", 3, none0, [](int) -> Extra {
+    return [](eng::GameObject* go) { go->AddComponent<game::WheelSpinner>(); };
+  });
+  c.leds = MakeList("led", 3, none0);
+  c.bumperAccessories = MakeList("bumperAcc", 3, none0);
+  c.flags = MakeList("flag", 3, none0);
+  c.chains = MakeList("chains", 3, none0);
+  c.frontLights = MakeList("frontLight", 3, none0);
+  c.rearLights = MakeList("rearLight", 3, none0);
+  c.mudguards = MakeList("mudguard", 3, none0);
+  c.roofMats = {MakeMaterial("roof")};
+  c.rimMats = {MakeMaterial("rim")};
+  c.tireMats = {MakeMaterial("tire")};
+  c.bumperMats = {MakeMaterial("bumper")};
+  c.wooferMats = {MakeMaterial("woofer")};
+  c.silencerMats = {MakeMaterial("silencer"), MakeMaterial("silencerTip")};
+  return c;
+}
+
+inline const char* const kWheelNames[4] = {"FL", "FR", "RL", "RR"};
+
+struct TractorOptions {
+  std::string vehicleName = "TestTractor";
+  bool isUnlocked = false;
+  int silencerMounts = 4;
+  bool chassisOffset = true;
+};
+
+// The tractor template: profile fields are set while the tree is built,
+// before creation runs, as content does.
+inline std::shared_ptr<eng::Template> MakeTractor(const Content& c, TractorOptions o = {}) {
+  return std::make_shared<eng::FunctionTemplate>(o.vehicleName, [c, o](eng::Transform* parent) {
+    eng::GameObject* root = eng::GameObject::Create(o.vehicleName, parent);
+    eng::Transform* rt = root->transform();
+    auto* p = root->AddComponent<VehicleProfile>();
+    p->vehicleName = o.vehicleName;
+    p->isUnlocked = o.isUnlocked;
+    eng::Transform* pivot = o.chassisOffset ? Child(rt, "ChassisOffset", {0, 0.6f, 1.0f})->transform() : rt;
+    Child(pivot, "FL_WheelOffset", {-0.8f, -0.2f, 0.4f});
+    Child(pivot, "FR_WheelOffset", {0.8f, -0.2f, 0.4f});
+    Child(rt, "Chassis", {0, 0.8f, 0});
+    p->bumperRoot = Child(rt, "BumperRoot", {0, 0.7f, 2.0f})->transform();
+    p->roofRoot = Child(rt, "RoofRoot", {0, 2.0f, -0.3f})->transform();
+    p->steeringRoot = Child(rt, "SteeringRoot", {0, 1.4f, 0.2f})->transform();
+    for (int k = 0; k < o.silencerMounts; ++k)
+      p->silencerRoot.push_back(Child(rt, "SilencerRoot" + std::to_string(k), {0.3f * k, 1.6f, 1.2f})->transform());
+    eng::GameObject* wheels = Child(rt, "Wheels");
+    const eng::vec3 wheelPos[4] = {{-0.8f, 0.4f, 1.4f}, {0.8f, 0.4f, 1.4f}, {-0.9f, 0.7f, -0.8f}, {0.9f, 0.7f, -0.8f}};
+    eng::Ref<eng::Transform>* slots[4] = {&p->tempTireFL, &p->tempTireFR, &p->tempTireRL, &p->tempTireRR};
+    for (int w = 0; w < 4; ++w) {
+      // The model's placeholder wheel, drawn until the profile takes the slot over.
+      eng::GameObject* model = Child(wheels->transform(), std::string("WheelModel_") + kWheelNames[w], wheelPos[w]);
+      model->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+      model->AddComponent<eng::MeshRenderer>()->SetMesh(eng::Meshes::Box({0.4f, 1, 1}));
+      *slots[w] = model->transform();
+    }
+    p->bumperProfile = c.bumpers;
+    p->roofProfile = c.roofs;
+    p->wooferProfile = c.woofers;
+    p->steeringProfile = c.steerings;
+    p->silencerProfile = c.silencers;
+    p->tireList = c.tires;
+    p->rimList = c.rims;
+    p->wheelSpinnerList = c.spinners;
+    p->wheelLedList = c.leds;
+    p->silencerAccessoriesList = c.silencerAccessories;
+    p->bumperAccessoriesList = c.bumperAccessories;
+    p->bumperAccessoriesFlagsList = c.flags;
+    p->bumperChainsList = c.chains;
+    p->frontIndicatorLightList = c.frontLights;
+    p->rearIndicatorLightList = c.rearLights;
+    p->mudguardRodList = c.mudguards;
+    p->defaultRoofColor = {{0.8f, 0.1f, 0.1f, 1.f}, 0.1f, 0.6f};
+    p->defaultRimColor = {{0.9f, 0.9f, 0.2f, 1.f}, 0.5f, 0.7f};
+    p->defaultTireColor = {{0.1f, 0.1f, 0.1f, 1.f}, 0.f, 0.2f};
+    p->defaultBumperColor = {{0.2f, 0.2f, 0.8f, 1.f}, 0.3f, 0.5f};
+    p->defaultWooferColor = {{0.1f, 0.6f, 0.1f, 1.f}, 0.2f, 0.4f};
+    p->defaultSilencerColor = {{0.7f, 0.7f, 0.7f, 1.f}, 0.9f, 0.9f};
+    p->roofMaterials = c.roofMats;
+    p->wheelMaterials = c.rimMats;
+    p->tireMaterials = c.tireMats;
+    p->bumperMaterials = c.bumperMats;
+    p->wooferMaterials = c.wooferMats;
+    p->silencerMaterials = c.silencerMats;
+    return root;
+  });
+}
+
+// The names of the children of `t`, in order.
+inline std::vector<std::string> ChildNames(const eng::Transform* t) {
+  std::vector<std::string> names;
+  if (t)
+    for (eng::Transform* child : t->children()) names.push_back(child->gameObject()->name());
+  return names;
+}
+
+}  // namespace tractor_fixture
