@@ -1,12 +1,35 @@
 #include "platform/app/host.h"
+#include "platform/app/window_host.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
 #include "platform/core/runtime.h"
+#include "platform/physics/physics_system.h"
 
 namespace eng {
 
 // Each engine service adds its system here, in frame order (input before
 // the UI, the renderer before the UI overlay). Keep one block per service.
-std::unique_ptr<Host> InstallEngineSystems(Runtime& /*runtime*/, const AppOptions& /*options*/) {
-  std::unique_ptr<Host> host = std::make_unique<HeadlessHost>();
+std::unique_ptr<Host> InstallEngineSystems(Runtime& runtime, const AppOptions& options) {
+  // Input first: its phase applies the frame's events before any UI handler reads them.
+  Input::Reset();
+  runtime.AddSystem<InputSystem>();
+
+  // Window and renderer: a real SDL window with GL, or the null renderer headless.
+  std::unique_ptr<Host> host;
+  if (options.headless) {
+    Screen::SetSize(options.width, options.height);
+    host = std::make_unique<HeadlessHost>();
+    runtime.AddSystem<NullRenderSystem>();
+  } else {
+    std::unique_ptr<WindowHost> window = WindowHost::Create(options);
+    if (!window) return nullptr;
+    AddGlRenderSystem(runtime);
+    host = std::move(window);
+  }
+
+  // Physics: one Bullet world per scene, stepped in the fixed 0.02 s phase.
+  runtime.AddSystem<PhysicsSystem>();
   return host;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// The windowed host: an SDL2 window with a GL 3.3 core context (vsync,
+// resizable, HiDPI-aware, F11 or Alt+Enter toggles full screen), input
+// events fed to eng::Input (touch, mouse as touch, keys, game controllers,
+// text), real frame times, the frame-rate target when vsync is off, and
+// back-buffer screenshots. Only this file pair and the GL backend talk to
+// SDL and GL.
+
+#include <memory>
+#include <string>
+
+#include "platform/app/host.h"
+
+namespace eng {
+
+class WindowHost final : public Host {
+ public:
+  // Null (with an error log line naming the cause) when no window can be opened.
+  static std::unique_ptr<WindowHost> Create(const AppOptions& options);
+  ~WindowHost() override;
+
+  bool PumpEvents() override;
+  float NextFrameDelta() override;
+  void EndFrame() override;
+  bool SaveScreenshot(const std::string& path) override;
+
+ private:
+  WindowHost() = default;
+  void UpdateScreenSize();
+  void SetFullscreen(bool on);
+  void* window_ = nullptr;   // SDL_Window
+  void* context_ = nullptr;  // SDL_GLContext
+  bool vsync_ = false;
+  bool textInput_ = false;
+  double lastFrame_ = 0, frameStart_ = 0;
+  bool first_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#pragma once
+// Internal to the GL backend: the renderer's state, split over
+// gl_renderer.cpp (frame, shadows, meshes, sky) and gl_effects.cpp (lines,
+// particles, text, flares, post effects, the UI overlay).
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_system.h"
+
+namespace eng {
+class MeshRenderer;
+}
+
+namespace eng::gl {
+
+struct FrameData;  // the std140 block, see gl_renderer.cpp
+
+struct DynVertex {
+  float p[3], n[3], uv[2], c[4];
+};
+
+struct DrawItem {
+  uint64_t key;
+  float distance;
+  const MeshRenderer* renderer;
+  Mesh* mesh;
+  Material* material;
+  Program* program;
+  int subMesh;
+};
+
+struct Batch {
+  Program* program;
+  Material* material;
+  Mesh* mesh;
+  int subMesh;
+  GLint firstInstance;
+  GLsizei instances;
+};
+
+class GlRenderSystem final : public RenderSystem {
+ public:
+  GlRenderSystem();
+  ~GlRenderSystem() override;
+  bool isNull() const override { return false; }
+  void Render() override;
+  void EndFrame() override;
+  void RenderCamera(Camera& camera) override;
+  void Blit(RenderTexture* source, RenderTexture* destination, Material* material) override;
+
+ private:
+  // gl_renderer.cpp
+  void ApplyState(const ShaderDesc& d);
+  void UploadFrame(const Camera& cam, const mat4& viewProj);
+  void PrepareShadows(Camera* main);
+  void RenderShadowMap();
+  void DrawCamera(Camera& cam, bool withEffects);
+  void DrawScene(Camera& cam, const mat4& viewProj);
+  void DrawMeshes(Camera& cam, const mat4& viewProj, bool transparentPass);
+  void DrawSky(Camera& cam);
+  void BindTarget(RenderTexture* target, const Rect& viewport);
+  void BindInstances(GLint firstInstance);
+  // gl_effects.cpp
+  void DrawLines(Camera& cam);
+  void DrawParticles(Camera& cam);
+  void DrawTexts(Camera& cam);
+  void DrawFlares(Camera& cam, const mat4& viewProj);
+  void DrawDynamic(Material& material, const std::vector<DynVertex>& verts, const std::vector<uint32_t>& indices,
+                   Texture* overrideMainTex = nullptr);
+  void DrawOverlay();
+  void CreateEffectResources();
+
+  ProgramCache programs_;
+  GLuint frameUbo_ = 0, instanceVbo_ = 0, dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0, emptyVao_ = 0;
+  GLuint uiProgram_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  GLint uiScreenLoc_ = -1;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0, dummyShadowTex_ = 0;
+  int shadowSize_ = 0;
+  int shadowMode_ = 0;  // 0 off, 1 hard, 2 soft
+  mat4 shadowViewProj_{1.f}, shadowMatrix_{1.f};
+  float shadowTexel_ = 0;
+  std::vector<float> instanceData_;
+  std::vector<DrawItem> items_;
+  std::vector<Batch> batches_;
+  std::shared_ptr<Material> defaultSky_, lineMat_, particleMat_, textMat_, flareMat_, blitMat_;
+  std::shared_ptr<Texture> puffTex_, glowTex_;
+  std::shared_ptr<RenderTexture> effectRt_[2];
+  // While a camera draws: its final target (null = the window) and viewport, for Blit.
+  RenderTexture* cameraTarget_ = nullptr;
+  Rect cameraViewport_;
+  // State cache.
+  int blend_ = -1, zWrite_ = -1, zTest_ = -1, cull_ = -1;
+  double frameStart_ = 0;
+  float lastTime_ = 0;
+};
+
+}  // namespace eng::gl

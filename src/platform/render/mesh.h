@@ -1,0 +1,76 @@
+#pragma once
+// Triangle meshes: positions, normals, UVs, optional vertex colours, indices
+// split into sub-meshes (one material each). Meshes are shared by pointer
+// between renderers; change the arrays, then call MarkChanged() so the GPU
+// copy is refreshed on the next draw. Procedural shapes are in mesh_factory.h.
+//
+//   auto m = std::make_shared<eng::Mesh>();
+//   m->vertices = {...}; m->uv = {...}; m->indices = {...};
+//   m->RecalculateNormals(); m->RecalculateBounds(); m->MarkChanged();
+//
+// Vertex colour alpha doubles as the layer mask of the two-layer lit shader
+// (alpha 1 = first paint layer `_Color`, alpha 0 = second layer `_Color2`),
+// which is how a rim's centre takes the paint while its lip stays chrome.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace eng {
+
+struct Bounds {
+  vec3 center{0};
+  vec3 extents{0};  // half size
+  vec3 min() const { return center - extents; }
+  vec3 max() const { return center + extents; }
+  void Encapsulate(vec3 p);
+};
+
+struct SubMesh {
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+class Mesh {
+ public:
+  Mesh() = default;
+  ~Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  std::string name;
+  std::vector<vec3> vertices;
+  std::vector<vec3> normals;  // one per vertex (RecalculateNormals fills them)
+  std::vector<vec2> uv;       // one per vertex or empty (zeros)
+  std::vector<vec4> colors;   // one per vertex or empty (white)
+  std::vector<uint32_t> indices;  // triangles, clockwise seen from the front (left-handed, like the engine)
+  // Empty means one sub-mesh covering every index.
+  std::vector<SubMesh> subMeshes;
+  Bounds bounds;
+
+  int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+  SubMesh subMesh(int i) const;
+  size_t triangleCount() const { return indices.size() / 3; }
+
+  // Smooth normals from the triangles (area-weighted).
+  void RecalculateNormals();
+  void RecalculateBounds();
+  // Appends another mesh's geometry (its sub-meshes merged into one new sub-mesh when asNewSubMesh).
+  void Append(const Mesh& other, const mat4& transform = mat4(1.f), bool asNewSubMesh = false);
+  void MarkChanged() { ++version_; }
+  uint64_t version() const { return version_; }
+
+  // GPU side (GL backend only): the vertex array, uploaded when needed; 0 without a context.
+  unsigned gpuVertexArray();
+  void ForgetGpuObjects();
+
+ private:
+  uint64_t version_ = 1;
+  uint64_t uploadedVersion_ = 0;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+};
+
+}  // namespace eng

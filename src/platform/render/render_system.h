@@ -1,0 +1,66 @@
+#pragma once
+// The renderer as an engine system: every frame it draws the enabled
+// cameras in depth order (shadow map for the sun, opaque renderers batched
+// by material and mesh, sky, transparent objects back to front, lines,
+// particles, world-space text, lens flares, post effects), then the UI
+// overlay (ui_batch.h). Game code reaches it for statistics and settings:
+//
+//   auto* r = eng::Runtime::Current().GetSystem<eng::RenderSystem>();
+//   int calls = r->stats().drawCalls;
+//
+// NullRenderSystem (headless, tests) keeps the same scene-side behaviour
+// (components, materials, post-effect callbacks) and draws nothing.
+
+#include <memory>
+
+#include "platform/core/runtime.h"
+
+namespace eng {
+
+class Camera;
+class RenderTexture;
+class Material;
+
+struct RenderStats {
+  int drawCalls = 0;         // GL draw calls in the last frame, shadow pass included
+  int shadowDrawCalls = 0;
+  int batches = 0;           // opaque instanced batches
+  int renderersDrawn = 0;    // after culling, all cameras
+  int renderersCulled = 0;
+  long triangles = 0;
+  double cpuSubmitMs = 0;    // CPU time to gather, sort and issue the frame (GL calls return before the GPU work)
+  double gpuWaitMs = 0;      // time spent waiting for the GPU to finish (only when measureGpu)
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  virtual bool isNull() const = 0;
+  const RenderStats& stats() const { return stats_; }
+  // Waits for the GPU at the end of each frame to measure its time (benchmarks only).
+  bool measureGpu = false;
+
+  // Renders one camera now (Camera::Render()).
+  virtual void RenderCamera(Camera& camera) = 0;
+  // Graphics::Blit.
+  virtual void Blit(RenderTexture* source, RenderTexture* destination, Material* material) = 0;
+
+  static RenderSystem* Current();  // of the current runtime, or null
+
+ protected:
+  RenderStats stats_;
+};
+
+class NullRenderSystem final : public RenderSystem {
+ public:
+  bool isNull() const override { return true; }
+  void Render() override;
+  void EndFrame() override;
+  void RenderCamera(Camera&) override {}
+  void Blit(RenderTexture*, RenderTexture*, Material*) override {}
+};
+
+// Adds the GL renderer to the runtime; needs a current GL 3.3 context (the
+// window host makes one).
+RenderSystem* AddGlRenderSystem(Runtime& runtime);
+
+}  // namespace eng
