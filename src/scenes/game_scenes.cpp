@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "scenes/render_test_scene.h"
 #include "scenes/scene_ids.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   scenes.Register(kLoadingScene, "Loading", BuildPlaceholder);
   scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
   scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);
+  scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
 }
 
 void CreateRunObjects() { GlobalManager::CreateForRun(); }

@@ -43,11 +43,6 @@ vec3 SkyGradient(vec3 d, vec3 top, vec3 horizon, vec3 ground) {
   if (y >= 0.0) return mix(horizon, top, pow(y, 0.55));
   return mix(horizon, ground, pow(min(-y * 4.0, 1.0), 0.6));
 }
-vec4 FullscreenPosition() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  return vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-vec2 FullscreenUV() { return vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); }
 )";
 
 const char* kVertexPrelude = R"(
@@ -59,6 +54,11 @@ layout(location = 4) in vec4 a_model0;
 layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
+vec4 FullscreenPosition() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  return vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+vec2 FullscreenUV() { return vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)); }
 mat4 ModelMatrix() { return mat4(a_model0, a_model1, a_model2, a_model3); }
 // The inverse transpose of rotation x scale, without an inverse per vertex.
 vec3 WorldNormal(mat4 m, vec3 n) {
