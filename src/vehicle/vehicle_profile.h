@@ -318,6 +318,7 @@ class VehicleProfile final : public eng::Component {
   void PreviewTireAxle(bool front, int index);
   void PreviewWheelItemAxle(int kind, bool front, int index);
   void LiftWheelModels(bool front, float offsetY);
+  void MoveFrontWheelModelsToOffsets();
   void BuildSilencerCopies();
   void ApplyStartSpeedUpgrade();
   void FindPoseTransforms();

@@ -2,6 +2,7 @@
 // wheelie pose and the plain factory look of the Tochan opponent.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -134,8 +135,89 @@ const EngineModificationItem* VehicleProfile::GetSavedEngineItem() const {
 
 // ---- Poses -----------------------------------------------------------------------
 
-void VehicleProfile::Wheelie() {}
+// Turns the body about the "ChassisOffset" pivot by rotAngle: the chassis
+// takes the pivot's pose as it stood, then the pivot tips, and the front
+// wheel models follow the wheel markers under the pivot.
+void VehicleProfile::Wheelie() {
+  if (!tractorRoot) return;
+  const eng::quat r = tractorRoot->rotation();
+  const eng::vec3 p = tractorRoot->position();
+  const eng::vec3 l = tractorRoot->localPosition();
+  if (vehicleChassis) vehicleChassis->SetPositionAndRotation(p + r * (-l), r);
+  tractorRoot->SetLocalRotation(eng::AngleAxis(rotAngle, eng::kRight));
+  MoveFrontWheelModelsToOffsets();
+}
 
-void VehicleProfile::ResetToDefaultsTochan() {}
+namespace {
+
+void SetFactoryPaint(eng::Material& m, const ColorProfile& p) {
+  m.SetColor("_Color", p.color);
+  m.SetFloat("_Metallic", p.metalic);
+  m.SetFloat("_Glossiness", p.roughness);
+}
+
+}  // namespace
+
+// The Tochan opponent is the player's own model in plain factory trim: no
+// bumper, roof, music system or steering wheel, default wheels, one
+// silencer, and factory paint on its own material copies so the player's
+// paint on the shared materials does not reach it.
+void VehicleProfile::ResetToDefaultsTochan() {
+  if (current_Woofer_Go) HideDecalChildren(current_Woofer_Go.get());
+  if (current_Bumper_Go) HideDecalChildren(current_Bumper_Go.get());
+
+  if (current_Bumper_Go) current_Bumper_Go->SetActive(false);
+  bumperIndex = 0;
+  if (current_Roof_Go) current_Roof_Go->SetActive(false);
+  roofIndex = 0;
+  if (current_Woofer_Go) current_Woofer_Go->SetActive(false);
+  wooferIndex = 0;
+  if (bumperChains_Go) bumperChains_Go->SetActive(false);
+  bumperChains_Index = 0;
+
+  PreviewTireFront(0);
+  PreviewRimFront(0);
+  PreviewWheelSpinnerFront(0);
+  PreviewWheelLedFront(0);
+  PreviewTireRear(2);
+  PreviewRimRear(0);
+  PreviewWheelSpinnerRear(0);
+  PreviewWheelLedRear(0);
+
+  if (current_Steering_Go) current_Steering_Go->SetActive(false);
+  steeringIndex = 0;
+
+  if (silencerIndex >= 0 && static_cast<size_t>(silencerIndex) < silencerGo.size() && silencerGo[silencerIndex])
+    silencerGo[silencerIndex]->SetActive(false);
+  silencerIndex = 0;
+  if (!silencerGo.empty() && silencerGo[0]) silencerGo[0]->SetActive(true);
+  SilencerQtty(0);
+  PreviewSilencerAccessory(0, 0);
+
+  // The factory paint as the default strings give it; a profile that never
+  // built them falls back to its default ColorProfile fields.
+  const ColorProfile rim = ColorFromString(defaultRimColorStr, StringToColorProfile(defaultRimColor));
+  const ColorProfile tyre = ColorFromString(defaultTireColorStr, StringToColorProfile(defaultTireColor));
+  const ColorProfile silencer = ColorFromString(defaultSilencerColorStr, StringToColorProfile(defaultSilencerColor));
+  const std::pair<const MaterialList*, const ColorProfile*> groups[3] = {
+      {&wheelMaterials, &rim}, {&tireMaterials, &tyre}, {&silencerMaterials, &silencer}};
+
+  meshRenderers.clear();
+  for (eng::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<eng::MeshRenderer>(false)) {
+    meshRenderers.push_back(renderer);
+    // Compare against the shared assets as they were: once the renderer has
+    // its own copies, sharedMaterials() answers those.
+    const std::vector<std::shared_ptr<eng::Material>> shared = renderer->sharedMaterials();
+    for (size_t slot = 0; slot < shared.size(); ++slot) {
+      for (const auto& [materials, paint] : groups) {
+        for (const auto& m : *materials) {
+          if (!m || shared[slot] != m) continue;
+          std::vector<std::shared_ptr<eng::Material>> own = renderer->materials();
+          if (slot < own.size() && own[slot]) SetFactoryPaint(*own[slot], *paint);
+        }
+      }
+    }
+  }
+}
 
 }  // namespace game

@@ -274,4 +274,6 @@ void VehicleProfile::ScaleTireRear() {
 
 void VehicleProfile::LiftWheelModels(bool /*front*/, float /*offsetY*/) {}
 
+void VehicleProfile::MoveFrontWheelModelsToOffsets() {}
+
 }  // namespace game

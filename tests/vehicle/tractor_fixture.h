@@ -92,9 +92,23 @@ inline std::shared_ptr<eng::Material> MakeMaterial(const std::string& name) {
   return m;
 }
 
+// A drawn part: a small box with the given shared materials.
+inline void Draw(eng::GameObject* go, const game::MaterialList& materials) {
+  static const auto box = eng::Meshes::Box({0.2f, 0.2f, 0.2f});
+  auto* r = go->AddComponent<eng::MeshRenderer>();
+  r->SetMesh(box);
+  r->SetSharedMaterials(materials);
+}
+
 inline Content MakeContent() {
   Content c;
   auto none0 = [](int i) { return i == 0; };
+  c.roofMats = {MakeMaterial("roof")};
+  c.rimMats = {MakeMaterial("rim")};
+  c.tireMats = {MakeMaterial("tire")};
+  c.bumperMats = {MakeMaterial("bumper")};
+  c.wooferMats = {MakeMaterial("woofer")};
+  c.silencerMats = {MakeMaterial("silencer"), MakeMaterial("silencerTip")};
   // Bumpers: 0 empty; 1, 2 with every mount and decal children; 3 without a BumperProfile.
   c.bumpers = MakeList("bumper", 4, none0, [](int i) -> Extra {
     return [i](eng::GameObject* go) {
@@ -125,8 +139,9 @@ inline Content MakeContent() {
   });
   c.steerings = MakeList("steering", 3);
   // Silencers: every model has a template and an accessory mount.
-  c.silencers = MakeList("silencer", 3, {}, [](int) -> Extra {
-    return [](eng::GameObject* go) {
+  c.silencers = MakeList("silencer", 3, {}, [mats = c.silencerMats](int) -> Extra {
+    return [mats](eng::GameObject* go) {
+      Draw(go, mats);
       go->AddComponent<game::SilencerProfile>()->attachmentRoot =
           Child(go->transform(), "Attach", {0, 0.6f, 0})->transform();
     };
@@ -141,8 +156,9 @@ inline Content MakeContent() {
     };
   });
   // Tyres: every item has a template (0 and 2 are the axle defaults).
-  c.tires = MakeList("tire", 4, {}, [](int) -> Extra {
-    return [](eng::GameObject* go) {
+  c.tires = MakeList("tire", 4, {}, [mats = c.tireMats](int) -> Extra {
+    return [mats](eng::GameObject* go) {
+      Draw(go, mats);
       auto* tp = go->AddComponent<game::TireProfile>();
       eng::GameObject* scale = Child(go->transform(), "Scale");
       tp->scaleTrans = scale->transform();
@@ -151,7 +167,10 @@ inline Content MakeContent() {
       tp->defaultRearSize = {1.5f, 1.5f, 1.2f};
     };
   });
-  c.rims = MakeList("rim", 4);
+  c.rims = MakeList("rim", 4, {}, [mats = game::MaterialList{c.rimMats[0], c.tireMats[0]}](int) -> Extra {
+    // A rim drawn with its paint and, on a second slot, the tyre's rubber.
+    return [mats](eng::GameObject* go) { Draw(go, mats); };
+  });
   c.spinners = MakeList("spinner", 3, none0, [](int) -> Extra {
     return [](eng::GameObject* go) { go->AddComponent<game::WheelSpinner>(); };
   });
@@ -162,12 +181,6 @@ inline Content MakeContent() {
   c.frontLights = MakeList("frontLight", 3, none0);
   c.rearLights = MakeList("rearLight", 3, none0);
   c.mudguards = MakeList("mudguard", 3, none0);
-  c.roofMats = {MakeMaterial("roof")};
-  c.rimMats = {MakeMaterial("rim")};
-  c.tireMats = {MakeMaterial("tire")};
-  c.bumperMats = {MakeMaterial("bumper")};
-  c.wooferMats = {MakeMaterial("woofer")};
-  c.silencerMats = {MakeMaterial("silencer"), MakeMaterial("silencerTip")};
   return c;
 }
 
@@ -192,7 +205,7 @@ inline std::shared_ptr<eng::Template> MakeTractor(const Content& c, TractorOptio
     eng::Transform* pivot = o.chassisOffset ? Child(rt, "ChassisOffset", {0, 0.6f, 1.0f})->transform() : rt;
     Child(pivot, "FL_WheelOffset", {-0.8f, -0.2f, 0.4f});
     Child(pivot, "FR_WheelOffset", {0.8f, -0.2f, 0.4f});
-    Child(rt, "Chassis", {0, 0.8f, 0});
+    Draw(Child(rt, "Chassis", {0, 0.8f, 0}), c.bumperMats);
     p->bumperRoot = Child(rt, "BumperRoot", {0, 0.7f, 2.0f})->transform();
     p->roofRoot = Child(rt, "RoofRoot", {0, 2.0f, -0.3f})->transform();
     p->steeringRoot = Child(rt, "SteeringRoot", {0, 1.4f, 0.2f})->transform();
