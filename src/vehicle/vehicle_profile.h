@@ -319,6 +319,8 @@ class VehicleProfile final : public eng::Component {
   void PreviewWheelItemAxle(int kind, bool front, int index);
   void LiftWheelModels(bool front, float offsetY);
   void MoveFrontWheelModelsToOffsets();
+  void ApplyEngineSound(const EngineModificationItem& item);
+  void ApplyHornSound(const HornModificationItem& item);
   void BuildSilencerCopies();
   void ApplyStartSpeedUpgrade();
   void FindPoseTransforms();

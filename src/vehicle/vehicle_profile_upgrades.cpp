@@ -120,8 +120,44 @@ void VehicleProfile::ClearSleeping() {}
 
 // ---- Sounds --------------------------------------------------------------------
 
-std::shared_ptr<eng::AudioClip> VehicleProfile::PreviewEngineSound(int /*index*/) { return nullptr; }
-std::shared_ptr<eng::AudioClip> VehicleProfile::PreviewHornSound(int /*index*/) { return nullptr; }
+namespace {
+template <class Item>
+const Item* ItemAt(const std::vector<Item>* items, int index) {
+  if (!items || index < 0 || static_cast<size_t>(index) >= items->size()) return nullptr;
+  return &(*items)[static_cast<size_t>(index)];
+}
+}  // namespace
+
+// Answers the running clip, which the garage plays as the card's sample.
+// The sound already applied is only answered, so tapping its card again
+// does not restart the engine sources.
+std::shared_ptr<eng::AudioClip> VehicleProfile::PreviewEngineSound(int index) {
+  const auto* items = engineSoundList ? &engineSoundList->items : nullptr;
+  if (index == engineSoundIndex) {
+    const EngineModificationItem* item = ItemAt(items, index);
+    return item ? item->highClip : nullptr;
+  }
+  if (index < 0) index = StoredIndex(suffix::EngineSound, defaultEngineClip, items ? items->size() : 0);
+  engineSoundIndex = index;
+  const EngineModificationItem* item = ItemAt(items, index);
+  if (!item) return nullptr;
+  ApplyEngineSound(*item);
+  return item->highClip;
+}
+
+std::shared_ptr<eng::AudioClip> VehicleProfile::PreviewHornSound(int index) {
+  const auto* items = hornSoundList ? &hornSoundList->items : nullptr;
+  if (index != hornSoundIndex) {
+    if (index < 0) index = StoredIndex(suffix::HornSound, 0, items ? items->size() : 0);
+    hornSoundIndex = index;
+    if (const HornModificationItem* item = ItemAt(items, index)) ApplyHornSound(*item);
+  }
+  const HornModificationItem* shown = ItemAt(items, hornSoundIndex);
+  return shown ? shown->clip : nullptr;
+}
+
+void VehicleProfile::ApplyEngineSound(const EngineModificationItem& /*item*/) {}
+void VehicleProfile::ApplyHornSound(const HornModificationItem& /*item*/) {}
 
 void VehicleProfile::ConfirmEngineSound() { eng::PrefsStore::SetInt(Key(suffix::EngineSound), engineSoundIndex); }
 void VehicleProfile::ConfirmHornSound() { eng::PrefsStore::SetInt(Key(suffix::HornSound), hornSoundIndex); }
