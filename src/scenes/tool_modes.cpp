@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/audio/sound_library.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs_durability.h"
 
@@ -31,11 +32,13 @@ int PrefsDurability(const eng::AppOptions& options) {
 std::vector<std::pair<std::string, std::string>> ToolFlags() {
   return {
       {"--prefs-durability", "[N] kill a preference-store writer N times and check every write survived"},
+      {"--write-sounds", "DIR write every synthesised game sound to DIR/<name>.wav"},
   };
 }
 
 int RunTool(const eng::AppOptions& options) {
   if (options.tool == "--prefs-durability") return PrefsDurability(options);
+  if (options.tool == "--write-sounds") return eng::WriteSynthesisedSounds(options.toolArgs.empty() ? "" : options.toolArgs[0]);
   std::fprintf(stderr, "unknown tool %s\n", options.tool.c_str());
   return 2;
 }

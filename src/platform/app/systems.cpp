@@ -1,5 +1,6 @@
 #include "platform/app/host.h"
 #include "platform/app/window_host.h"
+#include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
 #include "platform/render/screen.h"
@@ -27,6 +28,10 @@ std::unique_ptr<Host> InstallEngineSystems(Runtime& runtime, const AppOptions& o
     AddGlRenderSystem(runtime);
     host = std::move(window);
   }
+
+  // Audio: OpenAL Soft, or the silent null backend headless, in tests and
+  // when no output device opens (logged once). Also the clip and mixer loaders.
+  InstallAudioSystem(runtime, options.headless);
 
   // Physics: one Bullet world per scene, stepped in the fixed 0.02 s phase.
   runtime.AddSystem<PhysicsSystem>();
