@@ -141,10 +141,10 @@ eng::SceneBuild BuildRenderTestScene(eng::Scene&) {
   r->transform()->SetParent(wheel->transform(), false);
 
   // A lamp post with a spot light pooling on the ground, and its flare.
-  Shape("Lamp Post", Meshes::Cylinder(0.08f, 3.4f, 16), Paint({0.2f, 0.2f, 0.22f, 1}, 1, 0.4f), {-6.0f, 1.7f, 3.0f});
+  Shape("Lamp Post", Meshes::Cylinder(0.08f, 3.4f, 16), Paint({0.2f, 0.2f, 0.22f, 1}, 1, 0.4f), {-6.2f, 1.7f, -1.2f});
   auto* lampObj = GameObject::Create("Lamp");
-  lampObj->transform()->SetPosition({-5.5f, 3.4f, 3.0f});
-  lampObj->transform()->SetEulerAngles({80, 20, 0});
+  lampObj->transform()->SetPosition({-5.8f, 3.4f, -1.2f});
+  lampObj->transform()->SetEulerAngles({70, 60, 0});
   auto* spot = lampObj->AddComponent<Light>();
   spot->type = LightType::Spot;
   spot->color = {1.0f, 0.62f, 0.25f, 1};

@@ -131,7 +131,8 @@ void main() {
   float disc = smoothstep(1.0 - _SunSize * 0.0025, 1.0 - _SunSize * 0.0018, cosA);
   float glow = pow(max(cosA, 0.0), 64.0) * 0.35 + pow(max(cosA, 0.0), 6.0) * 0.08;
   c += u_sunColor.rgb * (disc * 6.0 + glow) * step(0.0, d.y + 0.02);
-  c *= _Tint.rgb * 2.0 * _Exposure;
+  // A tint of display grey 0.5 is neutral: in linear light that grey is 1 / 4.59.
+  c *= _Tint.rgb * 4.5947 * _Exposure;
   fragColor = vec4(ToGamma(c), 1.0);
 }
 )";

@@ -169,7 +169,7 @@ vec3 ShadeStandard(vec3 albedo, float metallic, float gloss, vec3 p, vec3 n) {
   float ndv = max(dot(n, v), 0.0);
   vec3 F = f0 + (max(vec3(gloss), f0) - f0) * pow(1.0 - ndv, 5.0);
   // Reflections from below the horizon are mostly ground and the object itself: keep them dim.
-  float occl = mix(0.35, 1.0, clamp(r.y * 2.0 + 0.6, 0.0, 1.0));
+  float occl = mix(0.6, 1.0, clamp(r.y * 2.0 + 0.6, 0.0, 1.0));
   c += env * F * occl * mix(0.4, 1.0, gloss);
 #else
   c += amb * f0 * 0.5;

@@ -330,7 +330,7 @@ void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
                          std::max(1.f, QualitySettings::shadowDistance));
   // Reflections see the sky in effect (the scene's sky material, else the default gradient).
   Material* sky = RenderSettings::skybox ? RenderSettings::skybox.get() : defaultSky_.get();
-  vec4 tint = ToLinear(sky->GetColor("_Tint")) * 2.f * (sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.f);
+  vec4 tint = ToLinear(sky->GetColor("_Tint")) * 4.5947f * (sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.f);
   auto skyCol = [&](const char* name, vec4 fallback) {
     return sky->HasProperty(name) ? ToLinear(sky->GetColor(name)) * tint : fallback;
   };
