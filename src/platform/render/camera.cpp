@@ -77,7 +77,8 @@ vec3 Camera::ScreenToWorldPoint(vec3 screen) const {
   // z is the distance along the camera's forward axis, not along the ray.
   vec3 fwd = transform()->forward();
   float along = glm::dot(ray.direction, fwd);
-  return ray.origin + ray.direction * (screen.z / std::max(along, 1e-6f));
+  // Measured from the camera itself (the ray starts on the near plane).
+  return transform()->position() + ray.direction * (screen.z / std::max(along, 1e-6f));
 }
 
 Ray Camera::ScreenPointToRay(vec2 screen) const {
