@@ -48,7 +48,7 @@ TEST(ColorString, WritesSixNumbersInGeneralNotation) {
     EXPECT_EQ(back->metalic, c.profile.metalic);
     EXPECT_EQ(back->roughness, c.profile.roughness);
   }
-  // The spec'd example round-trips exactly.
+  // The documented example round-trips exactly.
   EXPECT_EQ(*ParseColorString("1,0.5,0,1,0,0.5"), Make(1, 0.5f, 0, 1, 0, 0.5f));
 }
 
