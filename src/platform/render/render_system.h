@@ -28,7 +28,8 @@ struct RenderStats {
   int renderersDrawn = 0;    // after culling, all cameras
   int renderersCulled = 0;
   long triangles = 0;
-  double cpuSubmitMs = 0;    // CPU time to gather, sort and issue the frame (GL calls return before the GPU work)
+  double cpuPrepareMs = 0;   // engine CPU time: culling, sorting, batching, instance data (no GL calls)
+  double cpuSubmitMs = 0;    // CPU time of the whole render phase on the main thread, GL driver calls included
   double gpuWaitMs = 0;      // time spent waiting for the GPU to finish (only when measureGpu)
 };
 

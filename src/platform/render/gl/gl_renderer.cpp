@@ -246,6 +246,7 @@ void GlRenderSystem::PrepareShadows(Camera* main) {
 }
 
 void GlRenderSystem::RenderShadowMap() {
+  const double prepStart = NowMs();
   Planes planes = FrustumPlanes(shadowViewProj_);
   items_.clear();
   ShaderDesc casterState;  // opaque, depth write, back faces culled
@@ -271,6 +272,7 @@ void GlRenderSystem::RenderShadowMap() {
     instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
     ++batches_.back().instances;
   }
+  stats_.cpuPrepareMs += NowMs() - prepStart;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -440,6 +442,7 @@ void GlRenderSystem::DrawScene(Camera& cam, const mat4& viewProj) {
 }
 
 void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transparentPass) {
+  const double prepStart = NowMs();
   const Planes planes = FrustumPlanes(viewProj);
   const vec3 camPos = cam.transform()->position();
   items_.clear();
@@ -477,7 +480,10 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
     }
     if (any) ++stats_.renderersDrawn;
   }
-  if (items_.empty()) return;
+  if (items_.empty()) {
+    stats_.cpuPrepareMs += NowMs() - prepStart;
+    return;
+  }
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.key != b.key) return a.key < b.key;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;  // the key only holds part of the mesh address
@@ -495,6 +501,7 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
     instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
     ++batches_.back().instances;
   }
+  stats_.cpuPrepareMs += NowMs() - prepStart;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                GL_STREAM_DRAW);
