@@ -23,6 +23,10 @@ std::string VehicleProfile::Key(std::string_view suffixText) const {
 // slots only ever show the tyres placed on them.
 void VehicleProfile::Awake() {
   thisObject = gameObject();
+  PrepareWheelSlots();
+}
+
+void VehicleProfile::PrepareWheelSlots() {
   TakeWheelSlots();
   for (eng::Transform* slot : {tempTireFL.get(), tempTireFR.get(), tempTireRL.get(), tempTireRR.get()}) {
     if (!slot) continue;
@@ -37,6 +41,9 @@ void VehicleProfile::Awake() {
 void VehicleProfile::Start() {
   if (started_) return;
   started_ = true;
+  // A controller created after this profile finds its wheel models only in
+  // its own creation step; take the slots now if they were not there yet.
+  if (!tempTireFL || !tempTireFR || !tempTireRL || !tempTireRR) PrepareWheelSlots();
   if (!isUnlocked) isUnlocked = GetVehicleUnlockState();
 
   PreviewBumper(-1);

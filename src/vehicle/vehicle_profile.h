@@ -325,6 +325,7 @@ class VehicleProfile final : public eng::Component {
   void ApplyStartSpeedUpgrade();
   void FindPoseTransforms();
   void TakeWheelSlots();
+  void PrepareWheelSlots();
   eng::VehicleWheel* Wheel(int which) const;  // 0 FL, 1 FR, 2 RL, 3 RR
   void ClearSleeping();
   void ApplyPreviewDecal(eng::GameObject* part, int index);
