@@ -30,15 +30,21 @@ namespace eng::content {
 // The objects of one copy being built, for resolving NodeRefs.
 class BuildContext {
  public:
-  BuildContext(const std::vector<GameObject*>& objects, int base) : objects_(objects), base_(base) {}
+  using Later = std::vector<std::function<void()>>;
+  BuildContext(const std::vector<GameObject*>& objects, int base, Later* later)
+      : objects_(objects), base_(base), later_(later) {}
   GameObject* Object(const NodeRef& ref) const;
   eng::Transform* Transform(const NodeRef& ref) const;
   std::vector<eng::Transform*> Transforms(const std::vector<NodeRef>& refs) const;
   GameObject* root() const { return objects_[base_]; }
+  // Runs `fn` once every component of the copy exists: for fields that
+  // point at another object's component (a light, a controller).
+  void AfterComponents(std::function<void()> fn) const { later_->push_back(std::move(fn)); }
 
  private:
   const std::vector<GameObject*>& objects_;
   int base_;  // index of the declaring template's root in objects_
+  Later* later_;
 };
 
 using ComponentStep = std::function<void(GameObject&, const BuildContext&)>;

@@ -147,6 +147,7 @@ void ContentLibrary::LoadFolder(const std::string& folder, const std::string& di
     AddError(displayPrefix, "", "the content folder " + folder + " does not exist");
     return;
   }
+  if (fileRoot_.empty()) fileRoot_ = fs::path(folder).parent_path().string();
   std::vector<fs::path> files;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
@@ -200,6 +201,12 @@ void ContentLibrary::IndexDocument(const Json& doc, const std::string& displayNa
       s.order.push_back(d.key());
     }
   }
+}
+
+void ContentLibrary::AddErrorOnce(const std::string& file, const std::string& path, const std::string& message) {
+  for (const ContentError& e : errors_.all())
+    if (e.file == file && e.path == path && e.message == message) return;
+  AddError(file, path, message);
 }
 
 void ContentLibrary::CompileAll() {

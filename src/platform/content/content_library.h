@@ -52,6 +52,11 @@ class ContentLibrary {
                        std::function<std::shared_ptr<T>(const std::string& name)> find);
   bool HasKind(const std::string& section) const { return kinds_.count(section) > 0; }
 
+  // Folder that file references in content (pictures) are relative to;
+  // LoadFolder sets it to its folder's parent when it is not set yet.
+  void SetFileRoot(std::string folder) { fileRoot_ = std::move(folder); }
+  const std::string& fileRoot() const { return fileRoot_; }
+
   ComponentRegistry& components() { return components_; }
   const ComponentRegistry& components() const { return components_; }
 
@@ -66,6 +71,18 @@ class ContentLibrary {
   // Compiles every declaration that was not compiled yet, so problems in
   // content nobody uses yet are found too.
   void CompileAll();
+
+  // Per-library state a reader keeps across declarations (for example the
+  // names already taken), made on first use.
+  template <class T>
+  T& ReaderState() {
+    auto& slot = state_[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+  }
+  // Adds an error unless the very same one was reported already (a list
+  // shared by several tractors is checked once per use).
+  void AddErrorOnce(const std::string& file, const std::string& path, const std::string& message);
 
   const ContentErrors& errors() const { return errors_; }
   bool ok() const { return errors_.empty(); }
@@ -122,6 +139,8 @@ class ContentLibrary {
   std::vector<std::unique_ptr<Json>> documents_;  // declarations point into these
   ComponentRegistry components_;
   ContentErrors errors_;
+  std::string fileRoot_;
+  std::map<std::type_index, std::shared_ptr<void>> state_;
 };
 
 template <class T>

@@ -30,6 +30,14 @@ int FindIn(const std::vector<TemplateNode>& nodes, const std::string& path) {
   return current;
 }
 
+// The component a node shorthand adds, for the checks that look for one.
+std::string NodeKeyComponent(const std::string& key) {
+  if (key == "mesh") return "MeshRenderer";
+  if (key == "light") return "Light";
+  if (key == "colliders") return "Collider";
+  return key;
+}
+
 // Reads one node (and its subtree) into `tc`; answers its index or -1.
 int CompileNode(Fields& node, const std::string& name, int parent, TemplateCompile& tc, ContentLibrary& lib) {
   int index = -1;
@@ -64,7 +72,7 @@ int CompileNode(Fields& node, const std::string& name, int parent, TemplateCompi
   const ComponentRegistry& registry = lib.components();
   for (const auto& [key, reader] : registry.nodeKeys()) {
     if (!node.Has(key)) continue;
-    if (ComponentStep step = reader(node)) tc.nodes()[index].steps.push_back({std::move(step), 0});
+    if (ComponentStep step = reader(node)) tc.nodes()[index].steps.push_back({std::move(step), 0, NodeKeyComponent(key)});
   }
 
   if (const Json* comps = node.Get("components")) {
@@ -83,7 +91,7 @@ int CompileNode(Fields& node, const std::string& name, int parent, TemplateCompi
           Fields f = node.Sub(&*it, path, "component " + it.key());
           if (f.valid()) step = (*reader)(f);
         }
-        if (step) tc.nodes()[index].steps.push_back({std::move(step), 0});
+        if (step) tc.nodes()[index].steps.push_back({std::move(step), 0, it.key()});
       }
     }
   }
@@ -117,6 +125,20 @@ int CompileNode(Fields& node, const std::string& name, int parent, TemplateCompi
 
 int ContentTemplate::FindNode(const std::string& path) const { return FindIn(nodes_, path); }
 
+std::vector<int> ContentTemplate::Children(int index) const {
+  std::vector<int> out;
+  for (size_t i = static_cast<size_t>(index) + 1; i < nodes_.size(); ++i)
+    if (nodes_[i].parent == index) out.push_back(static_cast<int>(i));
+  return out;
+}
+
+int ContentTemplate::Count(const std::string& component) const {
+  int n = 0;
+  for (const TemplateNode& node : nodes_)
+    for (const auto& s : node.steps) n += s.what == component ? 1 : 0;
+  return n;
+}
+
 GameObject* ContentTemplate::Build(Transform* parent) const {
   if (nodes_.empty()) return nullptr;
   std::vector<GameObject*> objects(nodes_.size());
@@ -130,8 +152,10 @@ GameObject* ContentTemplate::Build(Transform* parent) const {
     if (n.layer) go->SetLayer(n.layer);
     objects[i] = go;
   }
+  BuildContext::Later later;
   for (size_t i = 0; i < nodes_.size(); ++i)
-    for (const auto& step : nodes_[i].steps) step.apply(*objects[i], BuildContext(objects, step.base));
+    for (const auto& step : nodes_[i].steps) step.apply(*objects[i], BuildContext(objects, step.base, &later));
+  for (auto& fn : later) fn();
   // Deactivate last so every component exists before its object is switched
   // off (creation is held back by the CreationScope anyway).
   for (size_t i = 0; i < nodes_.size(); ++i)
@@ -158,6 +182,8 @@ void TemplateCompile::ResolveRefs(ContentLibrary& library) {
     *p.ref.index = found;
   }
   pending_.clear();
+  for (const Check& c : checks_) c(nodes_, library);
+  checks_.clear();
 }
 
 void RegisterTemplateKind(ContentLibrary& library) {

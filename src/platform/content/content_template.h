@@ -6,6 +6,7 @@
 // creates the objects and one that adds the components; nothing is shared
 // between copies except the assets (meshes, materials, lists) the fields name.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,15 @@ struct TemplateNode {
   int layer = 0;
   struct Step {
     ComponentStep apply;
-    int base = 0;  // root index of the template that declared the component
+    int base = 0;       // root index of the template that declared the component
+    std::string what;   // the component's name ("MeshRenderer", "TireProfile", ...)
   };
   std::vector<Step> steps;
+  bool Has(const std::string& component) const {
+    for (const Step& s : steps)
+      if (s.what == component) return true;
+    return false;
+  }
 };
 
 class ContentTemplate final : public Template {
@@ -43,6 +50,10 @@ class ContentTemplate final : public Template {
   const std::vector<TemplateNode>& nodes() const { return nodes_; }
   // Index of the node at `path` from the root, or -1.
   int FindNode(const std::string& path) const;
+  // Indices of the direct children of node `index`.
+  std::vector<int> Children(int index) const;
+  // How many components named `component` the whole tree has.
+  int Count(const std::string& component) const;
 
  private:
   std::vector<TemplateNode> nodes_;
@@ -55,8 +66,13 @@ class TemplateCompile {
   std::vector<TemplateNode>& nodes() { return nodes_; }
   // Remembers a path to check once every node is known.
   NodeRef Refer(const std::string& path, const std::string& file, const std::string& jsonPath);
-  // Checks the remembered paths; unknown ones are reported.
+  // Checks the remembered paths; unknown ones are reported. Then runs the
+  // checks readers added.
   void ResolveRefs(ContentLibrary& library);
+  // A check a reader wants once the whole template is known (e.g. that the
+  // node a field names carries a light).
+  using Check = std::function<void(const std::vector<TemplateNode>& nodes, ContentLibrary& library)>;
+  void AddCheck(Check check) { checks_.push_back(std::move(check)); }
 
  private:
   struct Pending {
@@ -65,6 +81,7 @@ class TemplateCompile {
   };
   std::vector<TemplateNode> nodes_;
   std::vector<Pending> pending_;
+  std::vector<Check> checks_;
 };
 
 // Registers the "templates" kind and the node format with the library.
