@@ -6,6 +6,9 @@
 #include "platform/render/screen.h"
 #include "platform/core/runtime.h"
 #include "platform/physics/physics_system.h"
+#include "platform/text/text_rasterizer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace eng {
 
@@ -35,6 +38,14 @@ std::unique_ptr<Host> InstallEngineSystems(Runtime& runtime, const AppOptions& o
 
   // Physics: one Bullet world per scene, stepped in the fixed 0.02 s phase.
   runtime.AddSystem<PhysicsSystem>();
+
+  // UI: the event system turns this frame's touches, keys and text into
+  // widget events (input phase, after Input); the UI system lays out the
+  // canvases and submits them to the overlay (render phase). World-space
+  // text shapes through the same text engine (Hindi included).
+  runtime.AddSystem<ui::EventSystem>();
+  runtime.AddSystem<ui::UiSystem>();
+  InstallShapingTextRasterizer();
   return host;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 
 namespace eng::ui {
@@ -12,7 +13,45 @@ EventSystem* EventSystem::Current() {
   return Runtime::HasCurrent() ? Runtime::Current().GetSystem<EventSystem>() : nullptr;
 }
 
+namespace {
+struct KeyMap {
+  KeyCode code;
+  UiKey key;
+};
+const KeyMap kKeys[] = {
+    {KeyCode::Backspace, UiKey::Backspace}, {KeyCode::Delete, UiKey::Delete}, {KeyCode::Return, UiKey::Return},
+    {KeyCode::Escape, UiKey::Escape},       {KeyCode::LeftArrow, UiKey::Left}, {KeyCode::RightArrow, UiKey::Right},
+    {KeyCode::Home, UiKey::Home},           {KeyCode::End, UiKey::End},        {KeyCode::Tab, UiKey::Tab},
+    {KeyCode::UpArrow, UiKey::Up},          {KeyCode::DownArrow, UiKey::Down},
+};
+}  // namespace
+
+void EventSystem::ReadInput() {
+  // Touches (and the mouse while its button is down) in the order they went down.
+  for (const Touch& t : Input::touches()) {
+    switch (t.phase) {
+      case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+      case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
+      case TouchPhase::Ended: PointerUp(t.fingerId, t.position); break;
+      case TouchPhase::Canceled: PointerCancel(t.fingerId); break;
+      case TouchPhase::Stationary: break;
+    }
+  }
+  // Hover for the mouse without a button down.
+  vec2 mouse = Input::mousePosition();
+  if (mouse != lastMouse_) {
+    lastMouse_ = mouse;
+    if (!Input::GetMouseButton(0)) PointerMove(Input::kMousePointerId, mouse);
+  }
+  if (float notches = Input::mouseScrollDelta(); notches != 0) Scroll(mouse, vec2(0, notches));
+  if (!Input::inputString().empty()) TextInput(Input::inputString());
+  for (const KeyMap& k : kKeys)
+    if (Input::GetKeyDown(k.code)) KeyDown(k.key);
+  if (Input::textInputActive() != wantsText_) Input::SetTextInputActive(wantsText_);
+}
+
 void EventSystem::InputPhase() {
+  ReadInput();
   // Events queued while handling others (a script tapping in reaction) wait
   // for the next frame.
   size_t n = queue_.size();
@@ -175,6 +214,14 @@ void EventSystem::PointerUp(int id, vec2 position) {
   d.rawPointerPress.reset();
   d.pointerDrag.reset();
   if (id >= 0) UpdateHover(d, nullptr);  // a lifted finger hovers nothing
+}
+
+void EventSystem::PointerCancel(int id) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end() || !it->second.pressed) return;
+  // The platform took the touch away (a system gesture): release, no click.
+  it->second.data.eligibleForClick = false;
+  PointerUp(id, it->second.data.position);
 }
 
 void EventSystem::Scroll(vec2 position, vec2 delta) {

@@ -98,6 +98,7 @@ class EventSystem final : public EngineSystem {
   void PointerDown(int id, vec2 position);
   void PointerMove(int id, vec2 position);
   void PointerUp(int id, vec2 position);
+  void PointerCancel(int id);
   void Scroll(vec2 position, vec2 delta);
   void TextInput(const std::string& utf8);
   void KeyDown(UiKey key);
@@ -123,6 +124,9 @@ class EventSystem final : public EngineSystem {
     Ref<GameObject> lastPress;  // for double taps
   };
   void UpdateHover(PointerEventData& data, GameObject* hit);
+  // Turns this frame's Input state (touches, mouse, keys, text) into events.
+  void ReadInput();
+  vec2 lastMouse_{-1.f};
   std::map<int, PointerState> pointers_;
   std::deque<UiInputEvent> queue_;
   Ref<GameObject> selected_;

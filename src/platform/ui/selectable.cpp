@@ -5,12 +5,15 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 
 namespace eng::ui {
 
 bool Selectable::IsInteractable() const {
   return interactable && isActiveAndEnabled() && GroupStateAt(gameObject()).interactable;
 }
+
+Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }
 
 Selectable::State Selectable::currentState() const {
   if (!IsInteractable()) return State::Disabled;

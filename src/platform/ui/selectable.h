@@ -14,6 +14,8 @@
 
 namespace eng::ui {
 
+class Image;
+
 struct ColorBlock {
   vec4 normalColor{1.f};
   vec4 highlightedColor{0.95f, 0.95f, 0.95f, 1.f};
@@ -41,6 +43,8 @@ class Selectable : public Component,
   // Usable now: interactable, enabled, active, and allowed by CanvasGroups.
   bool IsInteractable() const;
   State currentState() const;
+  // The target graphic as an Image, or null.
+  Image* image() const;
   bool isPressed() const { return pressed_; }
 
   void Awake() override;
