@@ -94,11 +94,12 @@ float SunShadow(vec3 p, vec3 n, float ndl) {
   if (u_sunDir.w < 1.5) {
     lit = texture(u_shadowMap, s.xyz);
   } else {
-    // 3x3 taps of the hardware 2x2 compare: a soft, smooth penumbra.
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(s.xy + vec2(x, y) * texel * 1.25, s.z));
-    lit /= 9.0;
+    // Four taps of the hardware 2x2 compare, a texel apart: a soft edge at a
+    // quarter of the cost of a 3x3 kernel, which software rasterisers feel.
+    vec2 o = vec2(texel * 0.75);
+    lit = texture(u_shadowMap, vec3(s.xy + vec2(-o.x, -o.y), s.z)) + texture(u_shadowMap, vec3(s.xy + vec2(o.x, -o.y), s.z)) +
+          texture(u_shadowMap, vec3(s.xy + vec2(-o.x, o.y), s.z)) + texture(u_shadowMap, vec3(s.xy + vec2(o.x, o.y), s.z));
+    lit *= 0.25;
   }
   float dist = length(p - u_cameraPos.xyz);
   float fade = clamp((dist - u_shadowParams.w * 0.8) / (u_shadowParams.w * 0.2), 0.0, 1.0);
