@@ -5,7 +5,9 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "scenes/loading_scene.h"
 #include "scenes/render_test_scene.h"
+#include "scenes/widget_gallery_scene.h"
 #include "scenes/scene_ids.h"
 
 namespace game {
@@ -23,10 +25,11 @@ eng::SceneBuild BuildPlaceholder(eng::Scene& scene) {
 void RegisterGameScenes(eng::Runtime& runtime) {
   auto& scenes = runtime.scenes();
   scenes.Register(kMenuScene, "Menu", BuildPlaceholder);
-  scenes.Register(kLoadingScene, "Loading", BuildPlaceholder);
+  scenes.Register(kLoadingScene, "Loading", BuildLoadingScene);
   scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
   scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
+  scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
 }
 
 void CreateRunObjects() { GlobalManager::CreateForRun(); }

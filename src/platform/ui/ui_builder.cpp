@@ -224,6 +224,7 @@ Style Style::ButtonLabel(vec4 color) {
   s.color = color;
   s.alignment = TextAnchor::MiddleCenter;
   s.wrap = false;
+  s.bestFit = true;  // a long translation shrinks instead of spilling out
   s.shadow = color.r + color.g + color.b > 1.5f;  // light text on a coloured button
   return s;
 }
@@ -277,13 +278,13 @@ Node Picture(Node parent, std::string name, std::shared_ptr<Sprite> sprite, vec4
   n.Size(size.x, size.y);
   bool sliced = sprite && sprite->border != vec4(0.f);
   Image* img = AddImage(n, std::move(sprite), color, sliced);
-  img->preserveAspect = !sliced;
   img->raycastTarget = false;
   return n;
 }
 
 Node Icon(Node parent, std::string name, std::string_view icon, vec4 color) {
   Node n = Picture(parent, std::move(name), S().Icon(icon), color);
+  n.image()->preserveAspect = true;
   return n.Size(64, 64);
 }
 
@@ -349,7 +350,7 @@ Node Toggle(Node parent, std::string name, std::string label, bool on) {
   Image* bgImg = AddImage(bg, S().panelFlat, T().track, true);
   bgImg->pixelsPerUnitMultiplier = 2.f;
   Node check = Icon(bg, "Checkmark", "check", T().accent).At(Anchor::Center).Size(box * 0.72f, box * 0.72f);
-  Label(n, "Label", std::move(label), Style::Body()).Fill(box + 20, 0, 0, 0);
+  Label(n, "Label", std::move(label), Style::Body().NoWrap()).Fill(box + 20, 0, 0, 0);
   auto* t = n.go->AddComponent<ui::Toggle>();
   t->targetGraphic = bgImg;
   t->graphic = check.image();
