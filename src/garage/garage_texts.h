@@ -4,6 +4,8 @@
 // tables can translate them later (a LocalizedText with that key on the
 // label), with the English text as what shows until then.
 
+#include <iterator>
+
 namespace game::texts {
 
 // ---- Fixed strings ----------------------------------------------------------------
@@ -102,5 +104,37 @@ inline constexpr Label kDecalMenu[] = {
     {"GARAGE_DECAL_WOOFER", "MUSIC SYSTEM"},
     {"GARAGE_DECAL_BUMPER", "FRONT BUMPER"},
 };
+
+// The title over the bottom list, by screen number; null for screens that
+// carry their own title or none (the home screen shows the tractor's name).
+inline const Label* ListScreenTitle(int screen) {
+  static constexpr Label kTitles[] = {
+      {"GARAGE_LIST_CUSTOMIZE", "CUSTOMIZE"},          // 1
+      {"GARAGE_LIST_PAINT", "PAINT SHOP"},             // 2
+      {"GARAGE_LIST_BUMPERS", "BUMPERS"},              // 3
+      {"GARAGE_LIST_ROOFS", "ROOFS"},                  // 4
+      {"GARAGE_LIST_WOOFERS", "MUSIC SYSTEMS"},        // 14
+      {"GARAGE_LIST_TYRES", "TYRES"},                  // 16
+      {"GARAGE_LIST_DECALS", "DECALS"},                // 17
+      {"GARAGE_LIST_STEERING", "STEERING WHEELS"},     // 18
+      {"GARAGE_LIST_SILENCERS", "SILENCERS"},          // 19
+      {"GARAGE_LIST_RIMS", "RIMS"},                    // 21
+      {"GARAGE_LIST_SPINNERS", "WHEEL SPINNERS"},      // 23
+      {"GARAGE_LIST_LEDS", "WHEEL LEDS"},              // 24
+      {"GARAGE_LIST_SILENCER_ACC", "SILENCER TOPS"},   // 25
+      {"GARAGE_LIST_BUMPER_ACC", "BUMPER PARTS"},      // 26
+      {"GARAGE_LIST_FLAGS", "FLAGS"},                  // 27
+      {"GARAGE_LIST_CHAINS", "BUMPER CHAINS"},         // 29
+      {"GARAGE_LIST_MUDGUARD", "MUDGUARD RODS"},       // 30
+      {"GARAGE_LIST_FRONT_LIGHTS", "FRONT LIGHTS"},    // 31
+      {"GARAGE_LIST_REAR_LIGHTS", "REAR LIGHTS"},      // 32
+      {"GARAGE_LIST_ENGINES", "ENGINE SOUNDS"},        // 40
+      {"GARAGE_LIST_HORNS", "HORNS"},                  // 41
+  };
+  static constexpr int kScreens[] = {1, 2, 3, 4, 14, 16, 17, 18, 19, 21, 23, 24, 25, 26, 27, 29, 30, 31, 32, 40, 41};
+  for (size_t i = 0; i < std::size(kScreens); ++i)
+    if (kScreens[i] == screen) return &kTitles[i];
+  return nullptr;
+}
 
 }  // namespace game::texts

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -94,6 +95,7 @@ void MenuManager::Start() {
   Show(garageScreen, true);
   Show(vehicleStates, true);
   CreateCardPools();
+  PrepareCardIcons();
   for (auto& vehicle : vehicleProfile)
     if (vehicle) vehicle->SetActive(false);
 
@@ -225,7 +227,7 @@ void MenuManager::OnBackScreen(int index) {
       case 15: t->ResetWooferColor(); break;
       case 16: t->PreviewTire(-1, 0); break;
       case 17:
-        // GARAGE-PENDING if (decalInputField) decalInputField->SetText("");
+        if (decalInputField) decalInputField->SetText("");
         t->ResetDecal(decalType);
         Show(decalScreen, false);
         break;

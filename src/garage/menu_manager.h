@@ -24,7 +24,8 @@
 // Implementation by topic: menu_manager.cpp (start-up, navigation, message
 // line, per-frame work), menu_manager_coins.cpp, menu_manager_vehicles.cpp
 // (browsing and buying tractors), menu_manager_lists.cpp (card lists, filter
-// tabs, previews and purchases of slot items).
+// tabs, previews and purchases of slot items), menu_manager_icons.cpp (card
+// pictures).
 
 #include <functional>
 #include <memory>
@@ -212,6 +213,12 @@ class MenuManager final : public eng::Component {
 
   // The number of the Back column of the screen table; -1 for none.
   static int BackScreenOf(int index);
+
+  // ---- Card pictures (menu_manager_icons.cpp) ---------------------------
+  // Gives every slot item, sound item and fixed menu entry without a
+  // picture one: item templates are photographed, the rest drawn.
+  void PrepareCardIcons();
+  int cardIconsPhotographed = 0;  // templates photographed at the last start
 
  private:
   // Fills the bottom list (and the filter strip) of a list screen; false for

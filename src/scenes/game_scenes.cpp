@@ -6,6 +6,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "scenes/loading_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/render_test_scene.h"
 #include "scenes/widget_gallery_scene.h"
 #include "scenes/scene_ids.h"
@@ -24,7 +25,7 @@ eng::SceneBuild BuildPlaceholder(eng::Scene& scene) {
 
 void RegisterGameScenes(eng::Runtime& runtime) {
   auto& scenes = runtime.scenes();
-  scenes.Register(kMenuScene, "Menu", BuildPlaceholder);
+  scenes.Register(kMenuScene, "Menu", BuildMenuScene);
   scenes.Register(kLoadingScene, "Loading", BuildLoadingScene);
   scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
   scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);

@@ -1,0 +1,30 @@
+#pragma once
+// The heading over the garage's bottom list ("BUMPERS", "TYRES", ...). The
+// list screens share one card list, so the heading follows the garage's
+// current screen number rather than belonging to a screen object; it hides
+// itself on screens that carry their own title.
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace eng::ui {
+class Text;
+}
+
+namespace game {
+
+class MenuManager;
+
+class GarageScreenTitle final : public eng::Component {
+ public:
+  eng::Ref<MenuManager> menu;
+  eng::Ref<eng::ui::Text> label;
+  eng::Ref<eng::GameObject> plate;  // the object shown with the heading (its backing)
+
+  void LateUpdate() override;
+
+ private:
+  int shown_ = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,366 @@
+// The garage's UI: every numbered screen as an object, the shared back
+// button, the bottom card list with its pools' templates, the purchase
+// panel, the message line and the exit confirmation, all wired to the
+// MenuManager's fields and handlers. Layout is in canvas units at the
+// theme's 1920 x 1080 reference (matched on height), so wider phones get
+// more room at the sides and never smaller controls.
+
+#include <algorithm>
+#include <string>
+
+#include "garage/customization_card.h"
+#include "garage/customization_filter_card.h"
+#include "garage/garage_camera.h"
+#include "garage/garage_texts.h"
+#include "garage/menu_manager.h"
+#include "garage/screen_title.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/template.h"
+#include "platform/ui/image.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_sprites.h"
+#include "scenes/menu_scene.h"
+#include "vehicle/vehicle_profile.h"
+
+namespace game {
+namespace {
+
+namespace b = eng::ui::build;
+using b::Anchor;
+using b::Kind;
+using b::Node;
+using b::Style;
+using eng::vec2;
+using eng::vec4;
+
+const eng::ui::Theme& T() { return eng::ui::Theme::Get(); }
+
+constexpr float kCardWidth = 196, kCardHeight = 232;
+constexpr float kListHeight = 272;  // the bottom strip
+constexpr float kTopBar = 150;
+
+// A coloured plate with a label, for the pill-shaped read-outs.
+Node Plate(Node parent, const std::string& name, vec4 color) {
+  Node n = b::Empty(parent, name);
+  auto* img = n.go->AddComponent<eng::ui::Image>();
+  img->sprite = eng::ui::UiSprites::Get().pill;
+  img->type = eng::ui::Image::Type::Sliced;
+  img->color = color;
+  img->raycastTarget = false;
+  return n;
+}
+
+// One card of the bottom list: its own rounded background and button, the
+// picture on the first child and the title on the second.
+std::shared_ptr<eng::Template> CardTemplate() {
+  return std::make_shared<eng::FunctionTemplate>("CustomizationCard", [](eng::Transform* parent) {
+    Node card = b::Empty(Node(parent), "Card").Size(kCardWidth, kCardHeight);
+    auto* bg = card.go->AddComponent<eng::ui::Image>();
+    bg->sprite = eng::ui::UiSprites::Get().panel;
+    bg->type = eng::ui::Image::Type::Sliced;
+    bg->color = T().panelRaised;
+    auto* button = card.go->AddComponent<eng::ui::Button>();
+    button->targetGraphic = bg;
+    button->pressedScale = 0.95f;
+    card.DropShadow({0, -4}, {0, 0, 0, 0.5f});
+    card.Layout(kCardWidth, kCardHeight);
+    Node icon = b::Empty(card, "Icon").At(Anchor::Top, {0, -14}).Size(150, 150);
+    icon.go->AddComponent<eng::ui::RawImage>()->raycastTarget = false;
+    b::Label(card, "Title", "", Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter).Fit())
+        .Fill(10, 8, 10, kCardHeight - 70);
+    card.go->AddComponent<CustomizationCard>();
+    return card.go;
+  });
+}
+
+// One filter tab: the title on its first child, its own background and button.
+std::shared_ptr<eng::Template> FilterTemplate() {
+  return std::make_shared<eng::FunctionTemplate>("CustomizationFilterCard", [](eng::Transform* parent) {
+    Node tab = b::Empty(Node(parent), "Tab").Size(200, 72);
+    auto* bg = tab.go->AddComponent<eng::ui::Image>();
+    bg->sprite = eng::ui::UiSprites::Get().pill;
+    bg->type = eng::ui::Image::Type::Sliced;
+    auto* button = tab.go->AddComponent<eng::ui::Button>();
+    button->targetGraphic = bg;
+    button->pressedScale = 0.95f;
+    tab.Layout(200, 72);
+    b::Label(tab, "Title", "", Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill();
+    tab.go->AddComponent<CustomizationFilterCard>();
+    return tab.go;
+  });
+}
+
+// A screen whose contents are still being built: its title and a clear note.
+Node ComingSoon(Node canvas, const std::string& name, const texts::Label& title) {
+  Node screen = b::Empty(canvas, name).Fill(0, kListHeight * 0.4f, 0, kTopBar);
+  Node panel = b::Panel(screen, "Panel").At(Anchor::Center, {0, 20}).Size(980, 420);
+  b::Label(panel, "Title", title.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::StretchTop, {0, -36})
+      .Height(80);
+  Node badge = Plate(panel, "Badge", T().primary).At(Anchor::Center, {0, 10}).Size(420, 84);
+  b::Label(badge, "Text", texts::kComingSoon.english,
+           Style::ButtonLabel(T().primaryText).Align(eng::TextAnchor::MiddleCenter))
+      .Fill();
+  b::Label(panel, "Body", texts::kComingSoonBody.english, Style::Body().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::StretchBottom, {0, 40})
+      .Height(90)
+      .Fill(60, 40, 60, 290);
+  return screen;
+}
+
+// A stat row on the home screen: a label over a bar the player cannot move.
+void StatRow(Node parent, const char* name, const texts::Label& label, float y, float max) {
+  Node row = b::Empty(parent, name).At(Anchor::TopLeft, {28, y}).Size(324, 86);
+  b::Label(row, "Label", label.english, Style::Small().Bold()).At(Anchor::StretchTop).Height(40);
+  b::ProgressBar(row, "Bar", max).At(Anchor::StretchBottom, {0, 4}).Height(28);
+}
+
+}  // namespace
+
+MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
+  Node canvas = b::Canvas("GarageCanvas");
+
+  // The touch pad behind every control: drags on empty space turn the view.
+  Node pad = b::Fill(canvas, "OrbitPad", vec4(0.f));
+  pad.Raycast(true);
+  orbit = pad.go->AddComponent<GarageCamera>();
+
+  // Soft darkening at the top and bottom edges so labels read over the yard.
+  b::Picture(canvas, "TopShade", eng::ui::UiSprites::Get().gradient, vec4(0, 0, 0, 0.45f))
+      .At(Anchor::StretchTop)
+      .Height(260);
+  Node bottomShade = b::Picture(canvas, "BottomShade", eng::ui::UiSprites::Get().gradient, vec4(0, 0, 0, 0.5f))
+                         .At(Anchor::StretchBottom)
+                         .Height(320);
+  bottomShade.go->transform()->SetLocalScale({1.f, -1.f, 1.f});
+
+  eng::GameObject* host = eng::GameObject::Create("MenuManager");
+  auto* m = host->AddComponent<MenuManager>();
+  auto* sample = host->AddComponent<eng::AudioSource>();
+  sample->SetPlayOnAwake(false);
+  m->testAudioS = sample;
+  m->vehicleList = content.vehicleList;
+  m->driverTemplate = content.driverTemplate;
+  m->cardTemplate = CardTemplate();
+  m->cardFilterTemplate = FilterTemplate();
+  m->cardPoolSize = 24;
+  m->cardFilterPoolSize = 10;
+  m->decalTypeColor_Selected = T().primary;
+  m->decalTypeColor_UnSelected = T().unselected;
+
+  // ---- Garage home -----------------------------------------------------------
+  Node home = b::Empty(canvas, "GarageHome").Fill();
+  m->garageScreen = home.go;
+  Node namePlate = b::Empty(home, "NamePlate").At(Anchor::Top, {0, -34}).Size(900, 120);
+  b::Label(namePlate, "Name", "", Style::Title().Fit()).Fill();
+  m->vehicleNameText = namePlate.Find<eng::ui::Text>();
+  b::IconButton(home, "PreviousTractor", "chevronLeft")
+      .At(Anchor::Left, {40, -60})
+      .OnClick([m] { m->PreviousVehicleButton(); });
+  b::IconButton(home, "NextTractor", "chevronRight")
+      .At(Anchor::Right, {-40, -60})
+      .OnClick([m] { m->NextVehicleButton(); });
+
+  // Bought tractor: customise, upgrade and play.
+  Node owned = b::Empty(home, "OwnedControls").At(Anchor::StretchBottom, {0, 48}).Height(T().buttonHeight + 20);
+  m->unlockVehicleButtons = owned.go;
+  b::Button(owned, "CustomizeButton", texts::kCustomize.english, Kind::Secondary, "wrench")
+      .At(Anchor::BottomLeft, {60, 0})
+      .Size(400, T().buttonHeight)
+      .OnClick([m] { m->CustomizeButton(); });
+  b::Button(owned, "UpgradeButton", texts::kUpgrade.english, Kind::Secondary, "arrowUp")
+      .At(Anchor::BottomLeft, {490, 0})
+      .Size(380, T().buttonHeight)
+      .OnClick([m] { m->UpgradeButton(); });
+  b::Button(owned, "PlayButton", texts::kPlay.english, Kind::Accent, "play")
+      .At(Anchor::BottomRight, {-60, 0})
+      .Size(460, T().buttonHeight + 20)
+      .OnClick([m] { m->PlayButton(); });
+
+  // Tractor for sale: its price and the purchase control.
+  Node locked = b::Empty(home, "LockedControls").At(Anchor::StretchBottom, {0, 48}).Height(T().buttonHeight + 20);
+  m->lockVehicleButtons = locked.go;
+  Node pricePlate = Plate(locked, "PricePlate", vec4(0, 0, 0, 0.55f)).At(Anchor::Bottom, {-250, 10}).Size(520, 100);
+  b::Icon(pricePlate, "Lock", "lock", T().textMuted).At(Anchor::Left, {30, 0}).Size(52, 52);
+  b::Label(pricePlate, "Price", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+      .Fill(90, 0, 24, 0);
+  m->vehicleCostText = pricePlate.Find<eng::ui::Text>();
+  b::Button(locked, "BuyTractorButton", texts::kBuyTractor.english, Kind::Accent, "cart")
+      .At(Anchor::Bottom, {300, 0})
+      .Size(480, T().buttonHeight + 20)
+      .OnClick([m] { m->BuyVehicle(); });
+
+  b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+      .At(Anchor::Bottom, {0, 210})
+      .Size(1000, 40);
+
+  // ---- Tractor stats ---------------------------------------------------------------
+  Node stats = b::Panel(canvas, "VehicleStates", vec4(0.05f, 0.07f, 0.1f, 0.72f))
+                   .At(Anchor::TopLeft, {40, -170})
+                   .Size(380, 300);
+  m->vehicleStates = stats.go;
+  Node statRoot = b::Empty(stats, "Stats").Fill(0, 12, 0, 16);
+  m->vehicleStateRoot = statRoot.go;
+  // The bars share one scale: the top level of the upgrade tables.
+  float barMax = 0.f;
+  for (const auto& lvl : DefaultUpgradeLevels()) barMax = std::max(barMax, lvl.value);
+  StatRow(statRoot, "Speed", texts::kSpeed, -8, barMax);
+  StatRow(statRoot, "Handling", texts::kHandling, -104, barMax);
+  StatRow(statRoot, "Braking", texts::kBraking, -200, barMax);
+
+  // ---- The bottom card list --------------------------------------------------------
+  Node list = b::Empty(canvas, "CustomizeList").At(Anchor::StretchBottom).Height(kListHeight);
+  m->customizeSceen = list.go;
+  b::ScrollView scroll = b::ScrollList(list, "Cards", b::ListLayout::Horizontal);
+  scroll.root.Fill(40, 16, 40, 8);
+  scroll.root.Color(vec4(0.03f, 0.05f, 0.08f, 0.62f));
+  m->bottomCardViewRoot = scroll.content.transform();
+
+  Node titlePlate = Plate(canvas, "ListTitle", vec4(0, 0, 0, 0.5f)).At(Anchor::Top, {0, -40}).Size(640, 96);
+  b::Label(titlePlate, "Text", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill();
+  auto* title = host->AddComponent<GarageScreenTitle>();
+  title->menu = m;
+  title->label = titlePlate.Find<eng::ui::Text>();
+  title->plate = titlePlate.go;
+
+  // Filter tabs above the cards.
+  Node filters = b::Empty(canvas, "FilterTabs").At(Anchor::Bottom, {0, kListHeight + 6}).Size(1400, 84);
+  m->listViewFilterPanel = filters.go;
+  Node tabRow = b::Row(filters, "Tabs", 14).Fill();
+  m->listViewFilterContentRoot = tabRow.transform();
+
+  // The purchase panel: the tapped item's price and the buy control.
+  Node purchase = b::Panel(canvas, "PurchasePanel").At(Anchor::BottomRight, {-40, kListHeight + 16}).Size(480, 250);
+  m->listViewPurchaseRoot = purchase.go;
+  purchase.Active(false);  // shown by the first tap on an item
+  b::Label(purchase, "Cost", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+      .At(Anchor::StretchTop, {0, -22})
+      .Height(70);
+  b::Button(purchase, "BuyButton", texts::kBuy.english, Kind::Accent, "cart")
+      .At(Anchor::Bottom, {0, 28})
+      .Size(400, T().buttonHeight)
+      .OnClick([m] { m->ListViewConfirm(); });
+
+  // The silencer quantity: minus, the number, plus.
+  Node qty = b::Panel(canvas, "SilencerQuantity").At(Anchor::BottomRight, {-540, kListHeight + 16}).Size(380, 160);
+  m->levelCardQuantityGo = qty.go;
+  b::Label(qty, "Caption", texts::kQuantity.english, Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::StretchTop, {0, -8})
+      .Height(40);
+  b::IconButton(qty, "DEC_Button", "minus").At(Anchor::BottomLeft, {20, 16}).Size(92, 92);
+  b::IconButton(qty, "INC_Button", "plus").At(Anchor::BottomRight, {-20, 16}).Size(92, 92);
+  b::Label(qty, "Text", "1", Style::Title().Align(eng::TextAnchor::MiddleCenter)).At(Anchor::Bottom, {0, 18}).Size(140, 90);
+
+  // Tyre size and width, applied to the side the filter tab selects.
+  Node tyre = b::Panel(canvas, "TireSizeWidth").At(Anchor::Left, {40, 80}).Size(440, 300);
+  m->tireSizeWidthPanel = tyre.go;
+  b::Label(tyre, "SizeLabel", texts::kTireSize.english, Style::Small().Bold())
+      .At(Anchor::TopLeft, {32, -24})
+      .Size(376, 40);
+  b::Slider(tyre, "SizeSlider", 0.3f, 0.9f, 0.5f)
+      .At(Anchor::TopLeft, {32, -74})
+      .Size(376, T().sliderHeight)
+      .Get<eng::ui::Slider>()
+      ->onValueChanged.AddListener([m](float v) { m->TireSize(v); });
+  b::Label(tyre, "WidthLabel", texts::kTireWidth.english, Style::Small().Bold())
+      .At(Anchor::TopLeft, {32, -150})
+      .Size(376, 40);
+  b::Slider(tyre, "WidthSlider", 0.7f, 1.5f, 1.f)
+      .At(Anchor::TopLeft, {32, -200})
+      .Size(376, T().sliderHeight)
+      .Get<eng::ui::Slider>()
+      ->onValueChanged.AddListener([m](float v) { m->TireWidth(v); });
+
+  // ---- Screens still being built --------------------------------------------------
+  Node paint = ComingSoon(canvas, "PaintScreen", texts::kTitlePaint);
+  m->paintScreen = paint.go;
+  b::Label(paint, "Cost", std::string(texts::kCost) + std::to_string(m->paintCost),
+           Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::Bottom, {0, -40})
+      .Size(600, 60);
+  m->upgradeScreen = ComingSoon(canvas, "UpgradeScreen", texts::kTitleUpgrade).go;
+  m->shopScreen = ComingSoon(canvas, "ShopScreen", texts::kTitleShop).go;
+  m->settingsScreen = ComingSoon(canvas, "SettingsScreen", texts::kTitleSettings).go;
+  Node modes = ComingSoon(canvas, "PlayModeScreen", texts::kTitlePlayMode);
+  m->playmodeSelectionScreen = modes.go;
+  b::Button(modes, "MissionModeButton", texts::kMissionMode.english, Kind::Primary, "star")
+      .At(Anchor::Bottom, {-260, -30})
+      .Size(440, T().buttonHeight)
+      .OnClick([m] { m->MissionModeButton(); });
+  b::Button(modes, "TochanModeButton", texts::kTochanMode.english, Kind::Primary, "trophy")
+      .At(Anchor::Bottom, {260, -30})
+      .Size(440, T().buttonHeight)
+      .OnClick([m] { m->TochanSelectionButton(); });
+  m->missionSelectionScreen = ComingSoon(canvas, "MissionScreen", texts::kTitleMissions).go;
+  m->weatherSelectionScreen = ComingSoon(canvas, "WeatherScreen", texts::kTitleWeather).go;
+  Node tuning = ComingSoon(canvas, "TuningScreen", texts::kTitleTuning);
+  m->tuningScreen = tuning.go;
+  b::Label(tuning, "Cost", std::string(texts::kCost) + std::to_string(m->tuningCost),
+           Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::Bottom, {0, -40})
+      .Size(600, 60);
+  m->tochanSelectionScreen = ComingSoon(canvas, "TochanScreen", texts::kTitleTochan).go;
+  Node decal = ComingSoon(canvas, "DecalScreen", texts::kTitleDecal);
+  m->decalScreen = decal.go;
+  decal.Active(false);
+
+  // ---- Top bar ---------------------------------------------------------------------
+  Node topIcons = b::Row(canvas, "TopIcons", 20).At(Anchor::TopLeft, {40, -30}).Size(260, T().iconButtonSize);
+  m->garageTopIconsRoot = topIcons.go;
+  b::IconButton(topIcons, "SettingsButton", "settings").Layout(T().iconButtonSize, T().iconButtonSize)
+      .OnClick([m] { m->SettingsButton(); });
+  b::IconButton(topIcons, "ShopButton", "cart").Layout(T().iconButtonSize, T().iconButtonSize)
+      .OnClick([m] { m->ShopButton(); });
+  Node back = b::IconButton(canvas, "BackButton", "back").At(Anchor::TopLeft, {40, -30});
+  m->backBtnGo = back.go;
+
+  Node balances = b::Row(canvas, "Balances", 18).At(Anchor::TopRight, {-40, -40}).Size(700, 84);
+  balances.Get<eng::ui::HorizontalLayoutGroup>()->childAlignment = eng::TextAnchor::MiddleRight;
+  Node diamonds = b::CoinCounter(balances, "PremiumBalance", "0").Layout(240, 84);
+  if (auto* img = diamonds.Child("Coin").image()) {
+    img->sprite = eng::ui::UiSprites::Get().Icon("star");
+    img->color = {0.55f, 0.85f, 1.f, 1.f};
+  }
+  m->diamondText = diamonds.Find<eng::ui::Text>();
+  Node coins = b::CoinCounter(balances, "CoinBalance", "0").Layout(320, 84);
+  m->currencyText = coins.Find<eng::ui::Text>();
+
+  // ---- Message line ----------------------------------------------------------------
+  Node msg = Plate(canvas, "MessageLine", vec4(0.55f, 0.08f, 0.06f, 0.92f)).At(Anchor::Top, {0, -170}).Size(980, 90);
+  m->msgBgImg = msg.image();
+  b::Label(msg, "Text", "", Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill();
+  m->msgText = msg.Find<eng::ui::Text>();
+
+  // ---- Exit confirmation ------------------------------------------------------------
+  Node exit = b::Fill(canvas, "ExitScreen", vec4(0, 0, 0, 0.6f));
+  m->exitScreen = exit.go;
+  Node dialog = b::Panel(exit, "Dialog").At(Anchor::Center).Size(860, 420);
+  b::Label(dialog, "Title", texts::kExitTitle.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::StretchTop, {0, -40})
+      .Height(80);
+  b::Label(dialog, "Body", texts::kExitBody.english, Style::Body().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::StretchTop, {0, -130})
+      .Height(60);
+  b::Button(dialog, "ExitButton", texts::kExitYes.english, Kind::Danger, "close")
+      .At(Anchor::Bottom, {-200, 44})
+      .Size(340, T().buttonHeight)
+      .OnClick([m] { m->ExitGame(); });
+  b::Button(dialog, "StayButton", texts::kExitNo.english, Kind::Accent, "check")
+      .At(Anchor::Bottom, {200, 44})
+      .Size(340, T().buttonHeight)
+      .OnClick([m] { m->ExitScreenState(false); });
+
+  // ---- The fixed menus ---------------------------------------------------------------
+  for (const auto& label : texts::kCustomizeMenu) m->customizationMenu.push_back({label.english, nullptr});
+  for (const auto& label : texts::kPaintMenu) m->paintMenu.push_back({label.english, nullptr});
+  for (const auto& label : texts::kDecalMenu) m->decalSelectionMenu.push_back({label.english, nullptr});
+  return m;
+}
+
+}  // namespace game
