@@ -158,6 +158,10 @@ float AudioSource::time() const {
   return static_cast<float>(system_->backend().Time(main_));
 }
 
+double AudioSource::outputLatency() const {
+  return system_ && main_ ? system_->backend().OutputLatency(main_) : 0.0;
+}
+
 void AudioSource::SetTime(float seconds) {
   seconds = std::max(0.f, std::isnan(seconds) ? 0.f : seconds);
   if (system_ && main_ && system_->backend().State(main_) != VoiceState::Stopped)

@@ -80,6 +80,9 @@ class AudioSource final : public Component {
   // mixer group × distance roll-off (0 when muted).
   float audibleGain() const;
   int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
+  // Seconds the output device holds mixed sound before it is heard (0 when
+  // unknown or silent): time() minus this is what the speaker plays now.
+  double outputLatency() const;
 
   void Awake() override;
   void OnEnable() override;

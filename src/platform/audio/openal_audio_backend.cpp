@@ -185,7 +185,10 @@ class OpenAlBackend final : public AudioBackend {
       error = "no audio output device could be opened";
       return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // Mix in 10 ms steps instead of the default ~23 ms: a horn press is
+    // heard a period sooner, for a few more wake-ups of the mixer thread.
+    const ALCint attributes[] = {ALC_REFRESH, 100, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
       if (context) alcDestroyContext(context);
       alcCloseDevice(device);
