@@ -2,13 +2,13 @@
 
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
 
 namespace game {
 
 void SilencerAttachmentMod::Update() {
   // The throttle of the tractor the accessory was placed on; 0 while none.
-  float gas = 0.f;
-  (void)carController;
+  const float gas = carController ? eng::Clamp01(carController->gasInput) : 0.f;
   Step(eng::Time::deltaTime(), gas);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
+#include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
 #include "vehicle/attachment_profiles.h"
 #include "vehicle/tire_profile.h"
@@ -23,6 +25,7 @@ std::string VehicleProfile::Key(std::string_view suffixText) const {
 // slots only ever show the tyres placed on them.
 void VehicleProfile::Awake() {
   thisObject = gameObject();
+  carController = gameObject()->GetComponent<eng::VehicleController>();
   PrepareWheelSlots();
 }
 
@@ -83,9 +86,13 @@ void VehicleProfile::Start() {
 
 void VehicleProfile::Update() {
   // The real-time light follows the low-beam headlights.
+  if (!realtime_headlight || !carController) return;
+  const bool on = carController->lowBeamHeadLightsOn;
+  if (realtime_headlight->enabled() != on) realtime_headlight->SetEnabled(on);
 }
 
 void VehicleProfile::FindPoseTransforms() {
+  if (carController && carController->chassis) vehicleChassis = carController->chassis->transform();
   eng::Transform* self = transform();
   eng::Transform* offset = self->Find("ChassisOffset");
   tractorRoot = offset ? offset : self;
@@ -95,13 +102,32 @@ void VehicleProfile::FindPoseTransforms() {
 
 void VehicleProfile::ApplyStartSpeedUpgrade() {
   currentSpeedIndex = eng::PrefsStore::GetInt(Key(suffix::SpeedUpgradeLevel), 0);
+  // Each bought level adds 10 km/h to this copy; copies that already exist
+  // keep the top speed they started with.
+  if (carController) carController->maxspeed += 10.f * static_cast<float>(currentSpeedIndex);
 }
 
-eng::VehicleWheel* VehicleProfile::Wheel(int /*which*/) const { return nullptr; }
+eng::VehicleWheel* VehicleProfile::Wheel(int which) const {
+  return carController ? carController->Wheel(static_cast<eng::WheelCorner>(which)) : nullptr;
+}
 
 // The controller's wheel model transforms, front left, front right, rear
 // left, rear right.
-void VehicleProfile::TakeWheelSlots() {}
+void VehicleProfile::TakeWheelSlots() {
+  if (!carController) return;
+  const eng::Ref<eng::Transform>* models[4] = {
+      &carController->FrontLeftWheelTransform, &carController->FrontRightWheelTransform,
+      &carController->RearLeftWheelTransform, &carController->RearRightWheelTransform};
+  eng::Ref<eng::Transform>* slots[4] = {&tempTireFL, &tempTireFR, &tempTireRL, &tempTireRR};
+  for (int w = 0; w < 4; ++w) {
+    eng::Transform* model = models[w]->get();
+    // The controller may only find its parts in its own creation step, which
+    // can run after ours; the wheel's own model reference is the same object.
+    if (!model)
+      if (eng::VehicleWheel* wheel = Wheel(w)) model = wheel->wheelModel.get();
+    if (model) *slots[w] = model;
+  }
+}
 
 void VehicleProfile::Init() {
   if (!isUnlocked) isUnlocked = GetVehicleUnlockState();

@@ -8,6 +8,9 @@
 #include "platform/core/prefs_store.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
+#include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
 #include "vehicle/vehicle_profile.h"
 
@@ -112,11 +115,44 @@ void VehicleProfile::ConfirmTuning() {
   ClearSleeping();
 }
 
-void VehicleProfile::CambersFront() {}
-void VehicleProfile::CambersRear() {}
-void VehicleProfile::SuspensionFront() {}
-void VehicleProfile::SuspensionRear() {}
-void VehicleProfile::ClearSleeping() {}
+void VehicleProfile::CambersFront() {
+  for (int w : {0, 1})
+    if (eng::VehicleWheel* wheel = Wheel(w)) wheel->camber = camberValueFront;
+}
+
+void VehicleProfile::CambersRear() {
+  for (int w : {2, 3})
+    if (eng::VehicleWheel* wheel = Wheel(w)) wheel->camber = camberValueRear;
+}
+
+namespace {
+// The spring's rest point as a fraction of the travel (0 fully extended),
+// so a higher setting rests the body higher; strength and damper are kept.
+void SetSpringTarget(eng::VehicleWheel* wheel, float setting) {
+  if (!wheel) return;
+  if (eng::WheelCollider* physics = wheel->wheelCollider()) {
+    eng::JointSpring spring = physics->suspensionSpring;
+    spring.targetPosition = 1.f - setting;
+    physics->suspensionSpring = spring;
+  }
+}
+}  // namespace
+
+void VehicleProfile::SuspensionFront() {
+  SetSpringTarget(Wheel(0), suspensionValueFront);
+  SetSpringTarget(Wheel(1), suspensionValueFront);
+}
+
+void VehicleProfile::SuspensionRear() {
+  SetSpringTarget(Wheel(2), suspensionValueRear);
+  SetSpringTarget(Wheel(3), suspensionValueRear);
+}
+
+// A sleeping body would not notice the new wheel settings until something
+// pushed it.
+void VehicleProfile::ClearSleeping() {
+  if (carController) carController->isSleeping = false;
+}
 
 // ---- Sounds --------------------------------------------------------------------
 
@@ -156,8 +192,20 @@ std::shared_ptr<eng::AudioClip> VehicleProfile::PreviewHornSound(int index) {
   return shown ? shown->clip : nullptr;
 }
 
-void VehicleProfile::ApplyEngineSound(const EngineModificationItem& /*item*/) {}
-void VehicleProfile::ApplyHornSound(const HornModificationItem& /*item*/) {}
+void VehicleProfile::ApplyEngineSound(const EngineModificationItem& item) {
+  if (!carController) return;
+  carController->ChangeEngineHighClip(item.highClip);
+  carController->ChangeEngineIdleClip(item.idleClip);
+  carController->minEngineSoundPitch = item.minPitch;
+  carController->maxEngineSoundPitch = item.maxPitch;
+  carController->minEngineSoundVolume = item.minVolume;
+  carController->maxEngineSoundVolume = item.maxVolume;
+  carController->idleEngineSoundVolume = item.idleVolume;
+}
+
+void VehicleProfile::ApplyHornSound(const HornModificationItem& item) {
+  if (carController) carController->ChangeHornClip(item.clip);
+}
 
 void VehicleProfile::ConfirmEngineSound() { eng::PrefsStore::SetInt(Key(suffix::EngineSound), engineSoundIndex); }
 void VehicleProfile::ConfirmHornSound() { eng::PrefsStore::SetInt(Key(suffix::HornSound), hornSoundIndex); }

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
+#include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
 #include "vehicle/extension_methods.h"
 #include "vehicle/tire_profile.h"
@@ -165,7 +166,7 @@ void VehicleProfile::PreviewWheelItemAxle(int kind, bool front, int index) {
       continue;
     }
     *spinners[side] = spinner;
-    // wheelCollider: the controller's wheel (front ? 0 : 2) + side, once the vehicle package lands.
+    spinner->wheelCollider = Wheel((front ? 0 : 2) + side);
     spinner->CreateFollowTrans(tyre);
   }
 }
@@ -272,8 +273,23 @@ void VehicleProfile::ScaleTireRear() {
   LiftWheelModels(false, ExtensionMethods::Remap(s, 0.611f, 1.5275f, -0.285f, 0.295f));
 }
 
-void VehicleProfile::LiftWheelModels(bool /*front*/, float /*offsetY*/) {}
+// Bigger tyres lift the wheel models so they do not sink into the ground;
+// the models move at once rather than on the next alignment.
+void VehicleProfile::LiftWheelModels(bool front, float offsetY) {
+  for (int w : {front ? 0 : 2, front ? 1 : 3}) {
+    eng::VehicleWheel* wheel = Wheel(w);
+    if (!wheel) continue;
+    wheel->offsetY = offsetY;
+    wheel->WheelAlignPosOnly();
+  }
+}
 
-void VehicleProfile::MoveFrontWheelModelsToOffsets() {}
+void VehicleProfile::MoveFrontWheelModelsToOffsets() {
+  const eng::Ref<eng::Transform>* offsets[2] = {&wheelFLOffset, &wheelFROffset};
+  for (int w = 0; w < 2; ++w) {
+    eng::VehicleWheel* wheel = Wheel(w);
+    if (wheel && wheel->wheelModel && *offsets[w]) wheel->wheelModel->SetPosition((*offsets[w])->position());
+  }
+}
 
 }  // namespace game

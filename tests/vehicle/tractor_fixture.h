@@ -17,10 +17,16 @@
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 #include "platform/core/transform.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_factory.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
+#include "platform/vehiclephysics/vehicle_wheel.h"
 #include "vehicle/attachment_profiles.h"
 #include "vehicle/silencer_attachment_mod.h"
 #include "vehicle/tire_profile.h"
@@ -84,7 +90,13 @@ struct Content {
   List bumpers, roofs, woofers, steerings, silencers, tires, rims, spinners, leds, silencerAccessories,
       bumperAccessories, flags, chains, frontLights, rearLights, mudguards;
   game::MaterialList roofMats, rimMats, tireMats, bumperMats, wooferMats, silencerMats;
+  std::shared_ptr<game::EngineModificationProfile> engines;
+  std::shared_ptr<game::HornModificationProfile> horns;
 };
+
+inline std::shared_ptr<eng::AudioClip> Clip(const std::string& name) {
+  return eng::AudioClip::FromSamples(name, 1, 8000, std::vector<float>(800, 0.f));
+}
 
 inline std::shared_ptr<eng::Material> MakeMaterial(const std::string& name) {
   auto m = eng::Material::Create("Standard");
@@ -181,6 +193,26 @@ inline Content MakeContent() {
   c.frontLights = MakeList("frontLight", 3, none0);
   c.rearLights = MakeList("rearLight", 3, none0);
   c.mudguards = MakeList("mudguard", 3, none0);
+  c.engines = std::make_shared<game::EngineModificationProfile>();
+  for (int i = 0; i < 4; ++i) {
+    game::EngineModificationItem e;
+    e.name = "engine " + std::to_string(i);
+    e.highClip = Clip("engineHigh_" + std::to_string(i));
+    e.idleClip = Clip("engineIdle_" + std::to_string(i));
+    e.minPitch = 0.5f + 0.1f * i;
+    e.maxPitch = 1.5f + 0.1f * i;
+    e.minVolume = 0.1f * i;
+    e.maxVolume = 0.6f + 0.1f * i;
+    e.idleVolume = 0.4f + 0.1f * i;
+    c.engines->items.push_back(e);
+  }
+  c.horns = std::make_shared<game::HornModificationProfile>();
+  for (int i = 0; i < 3; ++i) {
+    game::HornModificationItem h;
+    h.name = "horn " + std::to_string(i);
+    h.clip = Clip("horn_" + std::to_string(i));
+    c.horns->items.push_back(h);
+  }
   return c;
 }
 
@@ -191,6 +223,9 @@ struct TractorOptions {
   bool isUnlocked = false;
   int silencerMounts = 4;
   bool chassisOffset = true;
+  int defaultEngineClip = 1;
+  bool profileFirst = false;  // the profile before the controller on the root (creation order)
+  float maxspeed = 40.f;      // km/h, the template's top speed
 };
 
 // The tractor template: profile fields are set while the tree is built,
@@ -199,27 +234,52 @@ inline std::shared_ptr<eng::Template> MakeTractor(const Content& c, TractorOptio
   return std::make_shared<eng::FunctionTemplate>(o.vehicleName, [c, o](eng::Transform* parent) {
     eng::GameObject* root = eng::GameObject::Create(o.vehicleName, parent);
     eng::Transform* rt = root->transform();
-    auto* p = root->AddComponent<VehicleProfile>();
+    // Held still: the tests look at the look, not at the driving.
+    root->AddComponent<eng::Rigidbody>()->SetKinematic(true);
+    VehicleProfile* p = o.profileFirst ? root->AddComponent<VehicleProfile>() : nullptr;
+    auto* vc = root->AddComponent<eng::VehicleController>();
+    vc->maxspeed = o.maxspeed;
+    vc->runEngineAtAwake = false;
+    if (!p) p = root->AddComponent<VehicleProfile>();
     p->vehicleName = o.vehicleName;
     p->isUnlocked = o.isUnlocked;
     eng::Transform* pivot = o.chassisOffset ? Child(rt, "ChassisOffset", {0, 0.6f, 1.0f})->transform() : rt;
     Child(pivot, "FL_WheelOffset", {-0.8f, -0.2f, 0.4f});
     Child(pivot, "FR_WheelOffset", {0.8f, -0.2f, 0.4f});
-    Draw(Child(rt, "Chassis", {0, 0.8f, 0}), c.bumperMats);
+    eng::GameObject* chassis = Child(rt, "Chassis", {0, 0.8f, 0});
+    Draw(chassis, c.bumperMats);
+    vc->chassis = chassis;
+    eng::GameObject* lamp = Child(rt, "Headlight", {0, 1.2f, 2.1f});
+    lamp->AddComponent<eng::Light>()->type = eng::LightType::Spot;
+    p->realtime_headlight = lamp->GetComponent<eng::Light>();
     p->bumperRoot = Child(rt, "BumperRoot", {0, 0.7f, 2.0f})->transform();
     p->roofRoot = Child(rt, "RoofRoot", {0, 2.0f, -0.3f})->transform();
     p->steeringRoot = Child(rt, "SteeringRoot", {0, 1.4f, 0.2f})->transform();
     for (int k = 0; k < o.silencerMounts; ++k)
       p->silencerRoot.push_back(Child(rt, "SilencerRoot" + std::to_string(k), {0.3f * k, 1.6f, 1.2f})->transform());
     eng::GameObject* wheels = Child(rt, "Wheels");
-    const eng::vec3 wheelPos[4] = {{-0.8f, 0.4f, 1.4f}, {0.8f, 0.4f, 1.4f}, {-0.9f, 0.7f, -0.8f}, {0.9f, 0.7f, -0.8f}};
-    eng::Ref<eng::Transform>* slots[4] = {&p->tempTireFL, &p->tempTireFR, &p->tempTireRL, &p->tempTireRR};
+    eng::GameObject* models = Child(rt, "WheelModels");
+    const eng::vec3 wheelPos[4] = {{-0.8f, 0.6f, 1.4f}, {0.8f, 0.6f, 1.4f}, {-0.9f, 0.9f, -0.8f}, {0.9f, 0.9f, -0.8f}};
+    eng::Ref<eng::VehicleWheel>* colliders[4] = {&vc->FrontLeftWheelCollider, &vc->FrontRightWheelCollider,
+                                                 &vc->RearLeftWheelCollider, &vc->RearRightWheelCollider};
+    eng::Ref<eng::Transform>* modelSlots[4] = {&vc->FrontLeftWheelTransform, &vc->FrontRightWheelTransform,
+                                               &vc->RearLeftWheelTransform, &vc->RearRightWheelTransform};
     for (int w = 0; w < 4; ++w) {
+      eng::GameObject* wheelObject = Child(wheels->transform(), kWheelNames[w], wheelPos[w]);
+      auto* wc = wheelObject->AddComponent<eng::WheelCollider>();
+      wc->radius = w < 2 ? 0.45f : 0.75f;
+      wc->suspensionDistance = 0.25f;
+      wc->suspensionSpring = eng::JointSpring{90000.f, 8000.f, 0.5f};
+      auto* vw = wheelObject->AddComponent<eng::VehicleWheel>();
       // The model's placeholder wheel, drawn until the profile takes the slot over.
-      eng::GameObject* model = Child(wheels->transform(), std::string("WheelModel_") + kWheelNames[w], wheelPos[w]);
+      eng::GameObject* model =
+          Child(models->transform(), std::string("WheelModel_") + kWheelNames[w], wheelPos[w] - eng::vec3(0, 0.2f, 0));
       model->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
       model->AddComponent<eng::MeshRenderer>()->SetMesh(eng::Meshes::Box({0.4f, 1, 1}));
-      *slots[w] = model->transform();
+      vw->wheelModel = model->transform();
+      vw->canSteer = w < 2;
+      *colliders[w] = vw;
+      *modelSlots[w] = model->transform();
     }
     p->bumperProfile = c.bumpers;
     p->roofProfile = c.roofs;
@@ -237,6 +297,10 @@ inline std::shared_ptr<eng::Template> MakeTractor(const Content& c, TractorOptio
     p->frontIndicatorLightList = c.frontLights;
     p->rearIndicatorLightList = c.rearLights;
     p->mudguardRodList = c.mudguards;
+    p->engineSoundList = c.engines;
+    p->hornSoundList = c.horns;
+    p->defaultEngineClip = o.defaultEngineClip;
+    p->rotAngle = -20.f;
     p->defaultRoofColor = {{0.8f, 0.1f, 0.1f, 1.f}, 0.1f, 0.6f};
     p->defaultRimColor = {{0.9f, 0.9f, 0.2f, 1.f}, 0.5f, 0.7f};
     p->defaultTireColor = {{0.1f, 0.1f, 0.1f, 1.f}, 0.f, 0.2f};

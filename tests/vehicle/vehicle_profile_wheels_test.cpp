@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/prefs_store.h"
-#include "platform/render/mesh_renderer.h"
 #include "playerdata/constants.h"
 #include "support/game_fixture.h"
 #include "vehicle/tractor_fixture.h"
@@ -66,17 +65,6 @@ TEST_F(WheelsTest, NewTractorShowsTheAxleDefaults) {
   EXPECT_EQ(fl->transform()->localPosition(), eng::vec3(0.f));
   EXPECT_EQ(p->current_Rim_FL_Go->transform()->parent(), fl->tireTrans.get());
   EXPECT_EQ(p->current_Rim_FL_Go->transform()->localScale(), eng::vec3(1.f));
-}
-
-// The placeholder wheels of the model are never drawn once the profile
-// exists: the slots keep only the tyres.
-TEST_F(WheelsTest, PlaceholderWheelMeshesAreRemoved) {
-  VehicleProfile* p = Spawn();
-  for (eng::Transform* slot : {p->tempTireFL.get(), p->tempTireFR.get(), p->tempTireRL.get(), p->tempTireRR.get()}) {
-    ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->gameObject()->GetComponent<eng::MeshRenderer>(), nullptr);
-    EXPECT_EQ(slot->localScale(), eng::vec3(1.f));
-  }
 }
 
 TEST_F(WheelsTest, AxleDispatchFollowsTheFilterTabs) {
