@@ -289,10 +289,18 @@ class OpenAlBackend final : public AudioBackend {
   void SetLoop(VoiceId voice, bool loop) override {
     Voice* v = Find(voice);
     if (!v) return;
+    const bool wasLooping = v->loop;
     v->loop = loop;
     if (v->feed) {
-      std::lock_guard<std::mutex> lock(v->feed->m);
-      v->feed->loop = loop;
+      {
+        std::lock_guard<std::mutex> lock(v->feed->m);
+        v->feed->loop = loop;
+        if (loop) v->feed->ended = false;  // carry on past the end again
+      }
+      // The decoder may already be past the wrap, and those frames may be
+      // queued: start over from where the listener is, now without looping.
+      if (wasLooping && !loop && v->state != VoiceState::Stopped) Seek(voice, Time(voice));
+      worker_->Wake();
     } else {
       alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     }

@@ -135,6 +135,51 @@ TEST(OpenAlBackend, EngineLoopsSweptInPitchAreRecordedAndNotSilent) {
   EXPECT_NEAR(fast, 1.75 * 31.5, 0.15 * 1.75 * 31.5) << "end of the sweep";
 }
 
+TEST(OpenAlBackend, AStreamedClipPlaysLoopsAndSeeks) {
+  TempDir dir;
+  const std::string wav = dir.File("stream.wav");
+  std::string error;
+  // 1 s of 440 Hz, streamed from its file as music is.
+  ASSERT_TRUE(WriteWavFile(dir.File("tone.wav"), *ToneClip("tone", 1.0f), error)) << error;
+  int code = InChild(dir, wav, [&] {
+    Log::SetStderrMinLevel(LogLevel::Error);
+    Paths::SetContentPath(TRACTOR_SOURCE_CONTENT_DIR);
+    Runtime runtime;
+    if (InstallAudioSystem(runtime, /*headless=*/false)->silent()) return 3;
+    AudioLoadOptions options;
+    options.forceStream = true;
+    options.streamHeadSeconds = 0.25f;
+    AudioLoadResult loaded = LoadAudioFile(dir.File("tone.wav"), options);
+    if (!loaded.ok() || loaded.clip->loadType() != AudioClipLoadType::Streaming) return 4;
+    auto* s = GameObject::Create("music")->AddComponent<AudioSource>();
+    s->SetClip(loaded.clip);
+    s->SetLoop(true);
+    s->Play();
+    RunFor(runtime, 1.3f, [](float) {});  // past the end of the song: it wraps
+    if (!s->isPlaying()) return 5;
+    const float wrapped = s->time();
+    if (wrapped < 0.15f || wrapped > 0.45f) return 6;
+    s->SetTime(0.6f);
+    RunFor(runtime, 0.15f, [](float) {});
+    if (s->time() < 0.65f || s->time() > 0.85f) return 7;
+    s->SetLoop(false);
+    RunFor(runtime, 0.45f, [](float) {});  // the rest of the song, then silence
+    if (s->isPlaying()) return 8;
+    return 0;
+  });
+  ASSERT_EQ(code, 0) << "3: no device, 4: not streamed, 5: stopped, 6: did not wrap, 7: seek missed, 8: did not end";
+  AudioLoadResult r = LoadAudioFile(wav);
+  ASSERT_TRUE(r.ok()) << r.error;
+  std::vector<float> left = Channel0(r.clip->data(), r.clip->channels());
+  // The middle of the first pass is the tone at its own pitch and level.
+  const int hz = r.clip->frequency();
+  std::vector<float> middle(left.begin() + hz / 4, left.begin() + hz * 3 / 4);
+  int crossings = 0;
+  for (size_t i = 1; i < middle.size(); ++i) crossings += middle[i - 1] < 0 && middle[i] >= 0;
+  EXPECT_NEAR(crossings * 2.0, 440, 10) << "the streamed tone keeps its pitch";
+  EXPECT_GT(Db(Rms(middle)), -20);
+}
+
 TEST(OpenAlBackend, NoDeviceMeansOneLogLineAndSilence) {
   TempDir dir;
   int code = InChild(dir, "", [&] {
