@@ -75,6 +75,8 @@ class WheelCollider final : public Component {
   float rpm() const;                         // spin, revolutions per minute
   float angularVelocity() const { return omega_; }  // radians per second
   float rotationAngle() const { return spinAngle_; } // accumulated spin, degrees
+  // Ground speed of the contact patch along the rolling direction (m/s).
+  float groundSpeed() const { return groundSpeed_; }
   // Compression of the travel, 0 = fully extended, 1 = fully compressed.
   float compression() const;
   // Wheel centre and the rolling, steered pose of the wheel.
@@ -95,6 +97,7 @@ class WheelCollider final : public Component {
   float omega_ = 0;
   float spinAngle_ = 0;
   float travel_ = 0;   // compression in metres
+  float groundSpeed_ = 0;
   vec3 centre_{0.f};
   // Sticky hold: where the contact patch was pinned when the wheel came to
   // rest, in the ground's frame (world for static ground).

@@ -161,6 +161,7 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
     // Drive torque spins the wheel; the tyre passes it on below.
     w->omega_ += w->motorTorque * dt / k.inertia;
     if (!k.grounded) {
+      w->groundSpeed_ = 0;
       w->lateralAnchored_ = w->longitudinalAnchored_ = false;
       w->slidingForward_ = w->slidingSideways_ = false;
       continue;
@@ -174,7 +175,7 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
     k.angF = invI * cf;
     k.angS = invI * cs;
     k.angN = invI * cn;
-    k.kf = invMass + cf.dot(k.angF) + k.radius * k.radius / k.inertia;
+    k.kf = invMass + cf.dot(k.angF);  // against the body alone; the wheel's share is added when it spins free
     k.ks = invMass + cs.dot(k.angS);
     k.kn = invMass + cn.dot(k.angN);
     k.muF = CurveCap(w->forwardFriction, w->slidingForward_, w->hit_.forwardSlip);
@@ -232,18 +233,29 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
         wv += k.angN * d;
       }
       float load = k.load + k.jn / dt;
-      // Brake, rolling resistance and bearing drag hold the spin towards 0.
+      // Brake, rolling resistance and bearing drag act on the spin.
       float capB = (w->brakeTorque + w->rollingResistance * load * k.radius + w->wheelDampingRate * std::abs(w->omega_)) * dt;
-      float jb = -w->omega_ * k.inertia;
-      float totalB = std::clamp(k.jb + jb, -capB, capB);
-      w->omega_ += (totalB - k.jb) / k.inertia;
-      k.jb = totalB;
+      const float R = k.radius, I = k.inertia;
 
+      // The tyre's forward row and the brake are solved as one block: first
+      // as if the brake held the wheel (then the tyre pushes against the
+      // body's mass alone, which is what stops a parked tractor in one
+      // pass), else with the brake slipping at its limit and the wheel's
+      // spin taking part. Solving them as two separate rows would let the
+      // light wheel soak up each correction and converge far too slowly.
       btVector3 vc = velAt(k);
-      float uf = vc.dot(ToBt(k.f)) - w->omega_ * k.radius;
+      float uBody = vc.dot(ToBt(k.f));
       float us = vc.dot(ToBt(k.s));
-      float nf = k.jf - (uf - k.biasF) / k.kf;
-      float ns = k.js - (us - k.biasS) / k.ks;
+      float dj = (k.biasF - uBody) / k.kf;
+      float djb = dj * R - I * w->omega_;
+      bool held = std::abs(k.jb + djb) <= capB;
+      if (!held) {
+        djb = std::clamp(k.jb + djb, -capB, capB) - k.jb;
+        float u = uBody - R * w->omega_ - R * djb / I;
+        dj = (k.biasF - u) / (k.kf + R * R / I);
+      }
+      float ds = (k.biasS - us) / k.ks;
+      float nf = k.jf + dj, ns = k.js + ds;
       float capF = k.muF * load * dt, capS = k.muS * load * dt;
       float q = (capF > 0 ? nf * nf / (capF * capF) : (nf != 0 ? 1e9f : 0.f)) +
                 (capS > 0 ? ns * ns / (capS * capS) : (ns != 0 ? 1e9f : 0.f));
@@ -252,13 +264,17 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
         float scale = 1.f / std::sqrt(q);
         nf *= scale;
         ns *= scale;
+        dj = nf - k.jf;
+        ds = ns - k.js;
+        if (held) djb = std::clamp(k.jb + dj * R - I * w->omega_, -capB, capB) - k.jb;
       }
-      float df = nf - k.jf, ds = ns - k.js;
+      k.jb += djb;
+      w->omega_ += (djb - dj * R) / I;
+      if (held && !k.saturated) w->omega_ = 0;  // exactly held, no round-off creep
       k.jf = nf;
       k.js = ns;
-      v += ToBt(k.f) * (df * invMass) + ToBt(k.s) * (ds * invMass);
-      wv += k.angF * df + k.angS * ds;
-      w->omega_ -= df * k.radius / k.inertia;
+      v += ToBt(k.f) * (dj * invMass) + ToBt(k.s) * (ds * invMass);
+      wv += k.angF * dj + k.angS * ds;
     }
   }
 
@@ -271,6 +287,7 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
       if (k.ground) k.ground->applyImpulse(-impulse, ToBt(k.p) - k.ground->getCenterOfMassPosition());
       btVector3 vc = velAt(k);
       float vLong = vc.dot(ToBt(k.f));
+      w->groundSpeed_ = vLong;
       float slipSpeed = w->omega_ * k.radius - vLong;
       float ref = std::max(std::abs(vLong), kSlipRefSpeed);
       w->hit_.forwardSlip = slipSpeed / ref;

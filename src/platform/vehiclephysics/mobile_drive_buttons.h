@@ -1,0 +1,65 @@
+#pragma once
+// The driving controls of a gameplay screen: on-screen pedals and steering
+// (buttons, tilt, steering wheel or joystick, as the global settings say),
+// the one-side drive buttons, the range lever and the throttle-mode switch.
+// On desktop the keyboard and a gamepad feed the same inputs: arrows or
+// WASD, Space handbrake, Q / E one-side drive, H horn, L lights, C camera.
+// Every frame the merged inputs go to the registered player tractor
+// through the one input path (ApplyVehicleInputs).
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/vehiclephysics/vehicle_input.h"
+
+namespace eng {
+
+class DriveButton;
+class SteeringWheelControl;
+class TouchJoystick;
+class VehicleController;
+
+enum class HighLowGear { HIGH = 0, LOW = 1 };
+
+class MobileDriveButtons final : public Component {
+ public:
+  // --- controls (any may be missing) ---
+  Ref<DriveButton> gasButton, gradualGasButton, brakeButton, leftButton, rightButton, handbrakeButton;
+  Ref<DriveButton> leftGasOnlyButton, rightGasOnlyButton;
+  Ref<SteeringWheelControl> steeringWheel;
+  Ref<TouchJoystick> joystick;
+  Ref<GameObject> startEngineButtonGo;  // not used by code
+  Ref<Component> gameUIManager;         // not used by code
+  bool readKeyboard = true;             // desktop keys and gamepad add to the on-screen controls
+
+  // --- state ---
+  HighLowGear highLowGear = HighLowGear::HIGH;
+  float leftGasOnlyInput = 0, rightGasOnlyInput = 0;
+  int controlsModeIndex = 0;  // 0 touch buttons, 1 steering wheel, 2 tilt, 3 joystick
+  int gasModeIndex = 0;
+  float orgMaxSpeed = 0;      // the tractor's base top speed, latched on the first use of the range lever
+  VehicleInputs lastInputs;   // what went to the tractor this frame
+
+  // The tilt axis (-1..1) a device's accelerometer feeds; tests set it.
+  static void SetTiltAxis(float value);
+  static float tiltAxis();
+
+  void GasMode(int index);
+  void OnHighLowGear(float value);
+  void SwitchControls();
+  void ChangeControlsMode();
+  void OnStartEngineClick() {}
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  VehicleInputs ReadDesktop(VehicleController* car, float dt);
+  void ArrangeControls();
+  vec2 brakeStartPosition_{0.f};
+  bool brakeMoved_ = false;
+  float keyboardSteer_ = 0;
+  float keyboardGas_ = 0, keyboardBrake_ = 0;
+};
+
+}  // namespace eng
