@@ -14,6 +14,7 @@
 #include "garage/garage_texts.h"
 #include "garage/menu_manager.h"
 #include "garage/screen_title.h"
+#include "garage/touch_area.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/template.h"
@@ -127,8 +128,8 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   Node canvas = b::Canvas("GarageCanvas");
 
   // The touch pad behind every control: drags on empty space turn the view.
-  Node pad = b::Fill(canvas, "OrbitPad", vec4(0.f));
-  pad.Raycast(true);
+  Node pad = b::Empty(canvas, "OrbitPad").Fill();
+  pad.go->AddComponent<TouchArea>();
   orbit = pad.go->AddComponent<GarageCamera>();
 
   // Soft darkening at the top and bottom edges so labels read over the yard.
