@@ -131,7 +131,8 @@ TEST(AudioMixer, BadMixerFilesAreReportedAndTheGameKeepsAMixer) {
   EXPECT_FALSE(AudioMixer::LoadFile(dir.File("missing.json"), error));
 
   GameFixture game(FixtureOptions{.gameScenes = false, .runObjects = false});
-  auto fallback = Assets::Load<AudioMixer>("Mixers/noSuchMixer");
+  static int run = 0;  // assets stay cached for the process: a fresh name each run
+  auto fallback = Assets::Load<AudioMixer>("Mixers/noSuchMixer" + std::to_string(++run));
   ASSERT_TRUE(fallback) << "a missing mixer file still gives the built-in mixer";
   EXPECT_TRUE(fallback->FindGroup("SFX"));
   float v;
