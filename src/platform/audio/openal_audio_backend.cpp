@@ -13,6 +13,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -177,10 +178,40 @@ class StreamWorker {
   std::thread thread_;
 };
 
+// On a machine without sound, OpenAL Soft and ALSA each print their own
+// complaints to stderr before we can log our one line about running silent.
+// This keeps them quiet while the device is probed (a user who sets
+// ALSOFT_LOGLEVEL still gets OpenAL's messages). ALSA's handler is reached
+// through the library OpenAL itself loads, so no new dependency.
+class QuietDeviceProbe {
+ public:
+  QuietDeviceProbe() {
+    setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+    alsa_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&Silent);
+  }
+  ~QuietDeviceProbe() {
+    if (setHandler_) setHandler_(nullptr);  // ALSA's default handler again
+    if (alsa_) dlclose(alsa_);
+  }
+
+ private:
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void Silent(const char*, int, const char*, int, const char*, ...) {}
+  void* alsa_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
+
 class OpenAlBackend final : public AudioBackend {
  public:
   static std::unique_ptr<OpenAlBackend> Open(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+      QuietDeviceProbe quiet;
+      device = alcOpenDevice(nullptr);
+    }
     if (!device) {
       error = "no audio output device could be opened";
       return nullptr;
