@@ -92,17 +92,33 @@ void Apply(const MaterialList& mat, const ColorProfile& p) {
 }
 }  // namespace
 
-void VehicleProfile::ResetTireColor() { Apply(tireMaterials, GetSavedColor(suffix::TireColor, defaultTireColorStr)); }
-void VehicleProfile::ResetRimColor() { Apply(wheelMaterials, GetSavedColor(suffix::RimColor, defaultRimColorStr)); }
-void VehicleProfile::ResetBumperColor() {
-  Apply(bumperMaterials, GetSavedColor(suffix::BumperColor, defaultBumperColorStr));
+// A profile that has not run ResetColors yet has no default strings; its
+// factory paint is then read from the default ColorProfile itself rather
+// than decoded from an empty string.
+namespace {
+std::string Factory(const std::string& str, const ColorProfile& profile) {
+  return str.empty() ? ColorToString(profile) : str;
 }
-void VehicleProfile::ResetRoofColor() { Apply(roofMaterials, GetSavedColor(suffix::RoofColor, defaultRoofColorStr)); }
+}  // namespace
+
+void VehicleProfile::ResetTireColor() {
+  Apply(tireMaterials, GetSavedColor(suffix::TireColor, Factory(defaultTireColorStr, defaultTireColor)));
+}
+void VehicleProfile::ResetRimColor() {
+  Apply(wheelMaterials, GetSavedColor(suffix::RimColor, Factory(defaultRimColorStr, defaultRimColor)));
+}
+void VehicleProfile::ResetBumperColor() {
+  Apply(bumperMaterials, GetSavedColor(suffix::BumperColor, Factory(defaultBumperColorStr, defaultBumperColor)));
+}
+void VehicleProfile::ResetRoofColor() {
+  Apply(roofMaterials, GetSavedColor(suffix::RoofColor, Factory(defaultRoofColorStr, defaultRoofColor)));
+}
 void VehicleProfile::ResetWooferColor() {
-  Apply(wooferMaterials, GetSavedColor(suffix::WooferColor, defaultWooferColorStr));
+  Apply(wooferMaterials, GetSavedColor(suffix::WooferColor, Factory(defaultWooferColorStr, defaultWooferColor)));
 }
 void VehicleProfile::ResetSilencerColor() {
-  Apply(silencerMaterials, GetSavedColor(suffix::SilencerColor, defaultSilencerColorStr));
+  Apply(silencerMaterials,
+        GetSavedColor(suffix::SilencerColor, Factory(defaultSilencerColorStr, defaultSilencerColor)));
 }
 
 void VehicleProfile::ResetColors() {

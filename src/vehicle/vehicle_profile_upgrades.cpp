@@ -280,9 +280,9 @@ void VehicleProfile::ResetToDefaultsTochan() {
 
   // The factory paint as the default strings give it; a profile that never
   // built them falls back to its default ColorProfile fields.
-  const ColorProfile rim = ColorFromString(defaultRimColorStr, StringToColorProfile(defaultRimColor));
-  const ColorProfile tyre = ColorFromString(defaultTireColorStr, StringToColorProfile(defaultTireColor));
-  const ColorProfile silencer = ColorFromString(defaultSilencerColorStr, StringToColorProfile(defaultSilencerColor));
+  const ColorProfile rim = ColorFromString(defaultRimColorStr, ColorToString(defaultRimColor));
+  const ColorProfile tyre = ColorFromString(defaultTireColorStr, ColorToString(defaultTireColor));
+  const ColorProfile silencer = ColorFromString(defaultSilencerColorStr, ColorToString(defaultSilencerColor));
   const std::pair<const MaterialList*, const ColorProfile*> groups[3] = {
       {&wheelMaterials, &rim}, {&tireMaterials, &tyre}, {&silencerMaterials, &silencer}};
 

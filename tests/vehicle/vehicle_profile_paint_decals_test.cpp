@@ -197,3 +197,14 @@ TEST_F(PaintDecalsTest, DecalModesOnTheMusicSystem) {
   EXPECT_EQ(p->DecalIndex(0), 1);
   EXPECT_EQ(p->DecalIndex(1), 0);
 }
+
+// A single part reset before the default strings exist (the profile never
+// started) still shows the factory paint, not a made-up colour.
+TEST_F(PaintDecalsTest, PartResetBeforeStartUsesTheFactoryPaint) {
+  eng::GameObject* go = eng::Instantiate(*MakeTractor(content));
+  auto* p = go->GetComponent<VehicleProfile>();
+  ASSERT_TRUE(p->defaultRoofColorStr.empty());
+  p->ResetRoofColor();
+  ExpectColor(content.roofMats[0]->GetColor("_Color"), {0.8f, 0.1f, 0.1f, 1});
+  EXPECT_FLOAT_EQ(content.roofMats[0]->GetFloat("_Glossiness"), 0.6f);
+}
