@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace game {
 
@@ -43,9 +45,44 @@ void GarageCamera::SnapToTarget() {
   Apply();
 }
 
-void GarageCamera::Start() { SnapToTarget(); }
+void GarageCamera::Start() {
+  FrameSubject();
+  SnapToTarget();
+}
+
+void GarageCamera::FrameSubject() {
+  eng::GameObject* shown = subject ? subject() : nullptr;
+  if (shown != framed_.get()) {
+    framed_ = shown;
+    framingFrames_ = 15;
+  }
+  if (!shown || framingFrames_ <= 0) return;
+  --framingFrames_;
+  bool any = false;
+  eng::Bounds b;
+  for (eng::MeshRenderer* r : shown->GetComponentsInChildren<eng::MeshRenderer>()) {
+    if (!r->mesh()) continue;
+    const eng::Bounds rb = r->bounds();
+    if (!any) b = rb; else { b.Encapsulate(rb.min()); b.Encapsulate(rb.max()); }
+    any = true;
+  }
+  if (!any) return;
+  const float radius = std::max(0.5f, glm::length(b.extents));
+  // Look a little below the middle: the wheels matter more than the roof.
+  target = {b.center.x, std::max(floorY + 0.4f, b.center.y * 0.85f), b.center.z};
+  minDistance = radius * framingMin;
+  maxDistance = radius * framingMax;
+  // The player's zoom is kept as a place within the range, so it carries
+  // over from one tractor to the next.
+  distance = minDistance + zoom_ * (maxDistance - minDistance);
+}
+
+void GarageCamera::RememberZoom() {
+  zoom_ = maxDistance > minDistance ? std::clamp((distance - minDistance) / (maxDistance - minDistance), 0.f, 1.f) : 0.5f;
+}
 
 void GarageCamera::LateUpdate() {
+  FrameSubject();
   const float dt = eng::Time::unscaledDeltaTime();
   idle_ += dt;
   if (idle_ > idleSpinDelay && fingers_.empty()) yaw += idleSpinSpeed * dt;
@@ -84,6 +121,8 @@ void GarageCamera::OnDrag(eng::ui::PointerEventData& data) {
     const eng::vec2 a = it->second, b = (++it)->second;
     const float span = glm::length(a - b);
     if (pinchStart_ > 1.f && span > 1.f) distance = pinchDistanceStart_ * (pinchStart_ / span);
+    ClampWanted();
+    RememberZoom();
   } else {
     yaw += data.delta.x * orbitDegreesPerPixel;
     pitch -= data.delta.y * orbitDegreesPerPixel;
@@ -95,6 +134,7 @@ void GarageCamera::OnScroll(eng::ui::PointerEventData& data) {
   idle_ = 0;
   if (data.scrollDelta.y != 0.f) distance *= std::pow(wheelZoomFactor, data.scrollDelta.y);
   ClampWanted();
+  RememberZoom();
 }
 
 }  // namespace game

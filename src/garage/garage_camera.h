@@ -7,6 +7,7 @@
 // so it never dips through it however the player drags, and after a while
 // without input it slowly turns on its own, as a showroom does.
 
+#include <functional>
 #include <map>
 
 #include "platform/core/component.h"
@@ -42,6 +43,13 @@ class GarageCamera final : public eng::Component,
   float idleSpinDelay = 8.f;     // seconds without input before the slow turn starts
   float idleSpinSpeed = 4.f;     // degrees per second
 
+  // The object on display (the garage's current tractor). When it changes,
+  // the view re-centres on it and sets its zoom range from its size, so a
+  // small tractor and a big one both fill the frame.
+  std::function<eng::GameObject*()> subject;
+  float framingDistance = 2.4f;  // wanted distance, in radii of the subject's bounds
+  float framingMin = 1.5f, framingMax = 3.6f;
+
   // Puts the view at the wanted angles at once (no smoothing).
   void SnapToTarget();
   // The pitch the floor allows at `dist`: the camera stays at least
@@ -65,6 +73,11 @@ class GarageCamera final : public eng::Component,
  private:
   void ClampWanted();
   void Apply();
+  void FrameSubject();
+  void RememberZoom();
+  float zoom_ = 0.43f;  // place of the wanted distance within the zoom range, 0..1
+  eng::Ref<eng::GameObject> framed_;
+  int framingFrames_ = 0;  // frames left to refine the framing (parts arrive on the first frames)
   float yaw_ = 215.f, pitch_ = 12.f, distance_ = 7.5f;  // shown now, easing to the wanted values
   float yawVel_ = 0, pitchVel_ = 0, distVel_ = 0;
   float idle_ = 0.f;

@@ -14,6 +14,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
@@ -140,7 +141,7 @@ bool MenuManager::EscapePressedThisFrame() const {
 
 void MenuManager::KeepDisplayedTractorAwake() {
   VehicleProfile* t = CurrentVehicle();
-  (void)t;  // GARAGE-PENDING if (t && t->carController) t->carController->isSleeping = false;
+  if (t && t->carController) t->carController->isSleeping = false;
 }
 
 // ---- Screens ---------------------------------------------------------------------

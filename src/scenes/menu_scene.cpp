@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "vehicle/vehicle_profile.h"
 #include "scenes/content/game_content.h"
 
 namespace game {
@@ -22,6 +23,11 @@ GarageObjects BuildGarage(const GarageContent& content) {
 
   out.menu = BuildGarageUi(content, out.orbit);
   out.orbit->cameraTransform = camObj->transform();
+  game::MenuManager* menu = out.menu;
+  out.orbit->subject = [menu]() -> eng::GameObject* {
+    VehicleProfile* t = menu->CurrentVehicle();
+    return t ? t->gameObject() : nullptr;
+  };
   out.orbit->SnapToTarget();
   return out;
 }

@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/template.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -38,6 +39,7 @@ struct RigOptions {
   std::vector<int> prices = {0, 20000, 60000, 150000};
   int cardPoolSize = 24;
   int cardFilterPoolSize = 10;
+  bool floor = false;  // a static floor for tractors with physics
 };
 
 inline eng::GameObject* Obj(const std::string& name, eng::Transform* parent = nullptr) {
@@ -121,6 +123,12 @@ struct Rig {
   }
 
   void Build() {
+    if (options.floor) {
+      auto* ground = eng::GameObject::Create("Floor");
+      auto* box = ground->AddComponent<eng::BoxCollider>();
+      box->SetSize({60.f, 1.f, 60.f});
+      box->SetCenter({0.f, -0.5f, 0.f});
+    }
     eng::GameObject* canvas = Obj("Canvas");
     eng::Transform* c = canvas->transform();
     eng::GameObject* host = Obj("MenuManager");

@@ -5,6 +5,9 @@
 #include "driving/character_manager.h"
 #include "garage/garage_rig.h"
 #include "platform/core/prefs_store.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehiclephysics/reference_vehicles.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace {
@@ -144,6 +147,33 @@ TEST(GarageVehicles, TheDriverSitsOnWhicheverTractorIsShown) {
   game.StepFrames(1);
   EXPECT_NEAR(glm::distance(m->driverMotor->transform()->position(), m->vehicleProfile[1]->playerRoot->position()),
               0.f, 1e-4f);
+}
+
+TEST(GarageVehicles, TheTractorOnDisplayIsKeptAwake) {
+  // At rest a body falls asleep after a couple of seconds; the garage wakes
+  // the one on display again at once, so it never stays asleep.
+  GameFixture game({.gameScenes = false});
+  Rig rig(RigOptions{.tractors = 0, .floor = true});
+  rig.list->vehicleTemplates.push_back(std::make_shared<eng::FunctionTemplate>("Reference", [](eng::Transform*) {
+    eng::GameObject* go = eng::BuildReferenceTractor({.visuals = false, .sounds = false});
+    go->AddComponent<game::VehicleProfile>()->vehicleName = "Reference";
+    return go;
+  }));
+  auto* m = rig.Load(game);
+  auto* rb = m->CurrentVehicle()->gameObject()->GetComponent<eng::Rigidbody>();
+  ASSERT_NE(rb, nullptr);
+  // The same tractor standing in the yard without the garage's care.
+  eng::GameObject* other = eng::BuildReferenceTractor({.position = {12, 0, 0}, .visuals = false, .sounds = false});
+  auto* otherRb = other->GetComponent<eng::Rigidbody>();
+  game.StepSeconds(4.f);
+  int asleep = 0, otherAsleep = 0;
+  for (int i = 0; i < 240; ++i) {
+    game.StepFrames(1);
+    if (rb->IsSleeping()) ++asleep;
+    if (otherRb->IsSleeping()) ++otherAsleep;
+  }
+  EXPECT_GT(otherAsleep, 200) << "left alone, a tractor at rest sleeps";
+  EXPECT_LE(asleep, 12) << "the one on display is woken within a frame each time it dozes off";
 }
 
 }  // namespace
