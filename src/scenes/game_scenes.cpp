@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "scenes/content_viewer_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/render_test_scene.h"
@@ -30,6 +31,7 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
   scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
+  scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
   scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/audio/sound_library.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs_durability.h"
+#include "scenes/content/content_check_tool.h"
 
 namespace game {
 namespace {
@@ -33,11 +34,13 @@ std::vector<std::pair<std::string, std::string>> ToolFlags() {
   return {
       {"--prefs-durability", "[N] kill a preference-store writer N times and check every write survived"},
       {"--write-sounds", "DIR write every synthesised game sound to DIR/<name>.wav"},
+      {"--check-content", "read and check all content, build every tractor and part; non-zero on any problem"},
   };
 }
 
 int RunTool(const eng::AppOptions& options) {
   if (options.tool == "--prefs-durability") return PrefsDurability(options);
+  if (options.tool == "--check-content") return RunContentCheck(eng::Paths::contentPath());
   if (options.tool == "--write-sounds") return eng::WriteSynthesisedSounds(options.toolArgs.empty() ? "" : options.toolArgs[0]);
   std::fprintf(stderr, "unknown tool %s\n", options.tool.c_str());
   return 2;

@@ -2,6 +2,9 @@
 
 #include "platform/content/content_library.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/sound_library.h"
+#include "platform/core/assets.h"
 #include "platform/content/mesh_composer.h"
 #include "platform/core/game_object.h"
 #include "platform/core/paths.h"
@@ -14,6 +17,7 @@
 
 namespace eng::content {
 
+void RegisterPhysicsReaders(ContentLibrary& library);  // engine_readers_physics.cpp
 void RegisterVehicleReaders(ContentLibrary& library);  // engine_readers_vehicle.cpp
 
 namespace {
@@ -180,6 +184,12 @@ ComponentStep ReadAnimator(Fields& f) {
 void RegisterEngineReaders(ContentLibrary& library) {
   library.AddKind<Material>("materials", "material", ReadMaterial);
   library.AddKind<ComposedMesh>("meshes", "mesh", ComposeMesh);
+  // Sounds are made by the audio service from its recipes (content/sounds);
+  // a reference only needs the name to be known there.
+  RegisterAudioAssetLoaders();
+  library.AddExternalKind<AudioClip>("sounds", "sound", [](const std::string& name) {
+    return Assets::Load<AudioClip>(name);
+  });
 
   ComponentRegistry& r = library.components();
   r.AddNodeKey("mesh", ReadNodeMesh);
@@ -191,6 +201,7 @@ void RegisterEngineReaders(ContentLibrary& library) {
   r.Add("LensFlare", ReadLensFlare);
   r.Add("TextMesh", ReadTextMesh);
   r.Add("Animator", ReadAnimator);
+  RegisterPhysicsReaders(library);
   RegisterVehicleReaders(library);
 }
 

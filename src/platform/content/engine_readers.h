@@ -7,6 +7,7 @@
 namespace eng::content {
 
 class ContentLibrary;
+class Fields;
 void RegisterEngineReaders(ContentLibrary& library);
 
 }  // namespace eng::content

@@ -2,7 +2,6 @@
 // tractor list; and sound clips by recipe name.
 
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/sound_library.h"
 #include "platform/content/content_library.h"
 #include "platform/content/content_template.h"
 #include "platform/core/assets.h"
@@ -100,10 +99,6 @@ std::shared_ptr<VehicleListSO> ReadVehicleList(Fields& f, const std::string&) {
 }  // namespace
 
 void RegisterGameListKinds(eng::content::ContentLibrary& library) {
-  eng::RegisterAudioAssetLoaders();
-  library.AddExternalKind<eng::AudioClip>("sounds", "sound", [](const std::string& name) {
-    return eng::Assets::Load<eng::AudioClip>(name);
-  });
   library.AddKind<VehicleModificationProfile>("itemLists", "item list", ReadItemList);
   library.AddKind<EngineModificationProfile>("engineSoundLists", "engine sound list", ReadEngineList);
   library.AddKind<HornModificationProfile>("hornSoundLists", "horn list", ReadHornList);

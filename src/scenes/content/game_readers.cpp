@@ -8,6 +8,7 @@
 #include <map>
 
 #include "driving/character_manager.h"
+#include "driving/extra_light_attach.h"
 #include "platform/content/content_library.h"
 #include "platform/content/content_template.h"
 #include "platform/core/game_object.h"
@@ -345,6 +346,30 @@ ComponentStep ReadTireProfile(Fields& f) {
   };
 }
 
+ComponentStep ReadExtraLight(Fields& f) {
+  using T = ExtraLightAttach::LightType;
+  T type = f.Enum<T>("lightType",
+                     {{"HeadLight", T::HeadLight},
+                      {"BrakeLight", T::BrakeLight},
+                      {"ReverseLight", T::ReverseLight},
+                      {"Indicator", T::Indicator},
+                      {"ParkLight", T::ParkLight},
+                      {"HighBeamHeadLight", T::HighBeamHeadLight},
+                      {"External", T::External}},
+                     T::HeadLight);
+  float inertia = f.Float("inertia", 1.f);
+  int refreshRate = f.Int("refreshRate", 30);
+  float flareBrightness = f.Float("flareBrightness", 1.5f);
+  if (refreshRate <= 0) f.Error("refreshRate", "the flare refresh rate must be above 0 per second");
+  return [=](GameObject& go, const BuildContext&) {
+    auto* l = go.AddComponent<ExtraLightAttach>();
+    l->lightType = type;
+    l->inertia = inertia;
+    l->refreshRate = refreshRate > 0 ? refreshRate : 30;
+    l->flareBrightness = flareBrightness;
+  };
+}
+
 }  // namespace
 
 void RegisterGameComponentReaders(eng::content::ContentLibrary& library) {
@@ -359,6 +384,7 @@ void RegisterGameComponentReaders(eng::content::ContentLibrary& library) {
   r.Add("WheelSpinner", [](Fields&) -> ComponentStep {
     return [](GameObject& go, const BuildContext&) { go.AddComponent<WheelSpinner>(); };
   });
+  r.Add("ExtraLightAttach", ReadExtraLight);
   r.Add("CharacterManager", [](Fields&) -> ComponentStep {
     return [](GameObject& go, const BuildContext&) { go.AddComponent<CharacterManager>(); };
   });
