@@ -1,4 +1,7 @@
+#include <cstdio>
+
 #include "platform/app/host.h"
+#include "platform/app/script_player.h"
 #include "platform/app/window_host.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
@@ -46,6 +49,18 @@ std::unique_ptr<Host> InstallEngineSystems(Runtime& runtime, const AppOptions& o
   runtime.AddSystem<ui::EventSystem>();
   runtime.AddSystem<ui::UiSystem>();
   InstallShapingTextRasterizer();
+
+  // Automation: --script plays its lines through the same input path as the
+  // player; after the renderer, so its screenshots see the finished frame.
+  if (!options.script.empty()) {
+    std::string error;
+    std::optional<Script> script = LoadScript(options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "tractor: %s\n", error.c_str());
+      return nullptr;
+    }
+    runtime.AddSystem<ScriptPlayer>(std::move(*script), host.get());
+  }
   return host;
 }
 

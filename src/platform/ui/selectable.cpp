@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -118,7 +119,6 @@ void Button::OnPointerClick(PointerEventData&) {
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();
-  if (group) group->Register(this);
   UpdateGraphic();
 }
 
@@ -144,25 +144,23 @@ void Toggle::OnPointerClick(PointerEventData&) {
   SetIsOn(!isOn_);
 }
 
-void ToggleGroup::Register(Toggle* t) {
-  for (auto& r : toggles_)
-    if (r.get() == t) return;
-  toggles_.emplace_back(t);
-}
-
-void ToggleGroup::Unregister(Toggle* t) {
-  std::erase_if(toggles_, [t](const Ref<Toggle>& r) { return !r || r.get() == t; });
+std::vector<Toggle*> ToggleGroup::Members() const {
+  // Found by their `group` field, so a toggle joins by being pointed here,
+  // whenever that happens.
+  std::vector<Toggle*> out;
+  for (Toggle* t : Runtime::Current().FindAll<Toggle>(true))
+    if (t->group.get() == this) out.push_back(t);
+  return out;
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle) {
-  Register(toggle);
-  for (auto& r : toggles_)
-    if (r && r.get() != toggle && r->isOn()) r->SetIsOn(false);
+  for (Toggle* t : Members())
+    if (t != toggle && t->isOn()) t->SetIsOn(false);
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-  for (auto& r : toggles_)
-    if (r && r->isOn()) return true;
+  for (Toggle* t : Members())
+    if (t->isOn()) return true;
   return false;
 }
 

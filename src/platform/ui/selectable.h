@@ -107,11 +107,7 @@ class ToggleGroup final : public Component {
   // The other toggles of the group are switched off.
   void NotifyToggleOn(Toggle* toggle);
   bool AnyTogglesOn() const;
-  void Register(Toggle* t);
-  void Unregister(Toggle* t);
-
- private:
-  std::vector<Ref<Toggle>> toggles_;
+  std::vector<Toggle*> Members() const;
 };
 
 }  // namespace eng::ui
