@@ -135,6 +135,47 @@ TEST(OpenAlBackend, EngineLoopsSweptInPitchAreRecordedAndNotSilent) {
   EXPECT_NEAR(fast, 1.75 * 31.5, 0.15 * 1.75 * 31.5) << "end of the sweep";
 }
 
+TEST(OpenAlBackend, PitchJumpingEveryFrameDoesNotClick) {
+  TempDir dir;
+  const std::string wav = dir.File("pitch.wav");
+  int code = InChild(dir, wav, [&] {
+    Log::SetStderrMinLevel(LogLevel::Error);
+    Paths::SetContentPath(TRACTOR_SOURCE_CONTENT_DIR);
+    Runtime runtime;
+    if (InstallAudioSystem(runtime, /*headless=*/false)->silent()) return 3;
+    auto* s = GameObject::Create("tone")->AddComponent<AudioSource>();
+    s->SetClip(ToneClip("tone", 1.f));  // 440 whole cycles: a seamless loop
+    s->SetLoop(true);
+    s->Play();
+    uint32_t seed = 7;
+    RunFor(runtime, 1.0f, [&](float) {
+      seed = seed * 1664525u + 1013904223u;
+      s->SetPitch(0.75f + (seed >> 8) / float(1u << 24));  // a new pitch every frame, anywhere in 0.75..1.75
+    });
+    return 0;
+  });
+  ASSERT_EQ(code, 0);
+  AudioLoadResult r = LoadAudioFile(wav);
+  ASSERT_TRUE(r.ok()) << r.error;
+  const int hz = r.clip->frequency();
+  std::vector<float> left = Channel0(r.clip->data(), r.clip->channels());
+  size_t start = 0;
+  while (start < left.size() && std::fabs(left[start]) < 1e-3f) ++start;
+  ASSERT_GT(left.size(), start + size_t(hz * 0.7));
+  // A sine of amplitude A at f Hz moves by at most A * 2 pi f / rate from
+  // one sample to the next, whatever its pitch did a moment ago (a pitch
+  // change only bends the wave). A click is a jump: a bigger step than that.
+  // The top pitch plays the tone at 770 Hz.
+  double a = 0;
+  for (size_t i = start; i < start + size_t(hz * 0.7); ++i) a = std::max(a, double(std::fabs(left[i])));
+  const double limit = a * 2 * 3.14159265 * 440 * 1.75 / hz;
+  double worst = 0;
+  for (size_t i = start + hz / 20; i < start + size_t(hz * 0.7); ++i)
+    worst = std::max(worst, double(std::fabs(left[i] - left[i - 1])));
+  EXPECT_GT(a, 0.1) << "the tone is in the recording";
+  EXPECT_LT(worst, 1.1 * limit) << "a click while the pitch changed";
+}
+
 TEST(OpenAlBackend, AStreamedClipPlaysLoopsAndSeeks) {
   TempDir dir;
   const std::string wav = dir.File("stream.wav");
