@@ -130,15 +130,22 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
       vec3 vHub = ToGlm(b->getVelocityInLocalPoint(rc) - k.groundVel);
       float rate = -glm::dot(vHub, k.up);  // compression speed
       const JointSpring& sp = w->suspensionSpring;
-      float force = sp.spring * (compression - sp.targetPosition * travel) + sp.damper * rate;
-      k.load = std::max(0.f, force);
+      float spring = sp.spring * (compression - sp.targetPosition * travel) + sp.damper * rate;
+      // The ground pushes along its normal, as hard as it takes for the
+      // spring to carry its share along the travel. Pushing along the
+      // travel instead would shove a pitching body sideways on flat ground
+      // (a dropped tractor would roll off), and lets kerbs offer no
+      // resistance at all.
+      float along = std::max(glm::dot(k.n, k.up), 0.5f);
+      k.load = std::max(0.f, spring) / along;
       if (k.load > 0) {
-        b->applyForce(ToBt(k.up * k.load), rc);
-        if (k.ground) k.ground->applyForce(ToBt(-k.up * k.load), ToBt(k.centre) - k.ground->getCenterOfMassPosition());
+        btVector3 rp = ToBt(k.p) - com;
+        b->applyForce(ToBt(k.n * k.load), rp);
+        if (k.ground) k.ground->applyForce(ToBt(-k.n * k.load), ToBt(k.p) - k.ground->getCenterOfMassPosition());
       }
       if (compression > travel) {
         k.bottomed = true;
-        k.penetration = compression - travel;
+        k.penetration = (compression - travel) * along;
       }
     }
   }
@@ -171,7 +178,7 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
     k.f = fl > 1e-4f ? k.f / fl : glm::normalize(glm::cross(glm::cross(k.n, k.fwd), k.n) + vec3(0, 0, 1e-6f));
     k.s = glm::cross(k.n, k.f);
     k.r = ToBt(k.p) - com;
-    btVector3 cf = k.r.cross(ToBt(k.f)), cs = k.r.cross(ToBt(k.s)), cn = k.r.cross(ToBt(k.up));
+    btVector3 cf = k.r.cross(ToBt(k.f)), cs = k.r.cross(ToBt(k.s)), cn = k.r.cross(ToBt(k.n));
     k.angF = invI * cf;
     k.angS = invI * cs;
     k.angN = invI * cn;
@@ -223,13 +230,13 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
         continue;
       }
       if (k.bottomed) {
-        float vn = velAt(k).dot(ToBt(k.up));
+        float vn = velAt(k).dot(ToBt(k.n));
         float target = kBumpBeta * k.penetration / dt;
         float jn = -(vn - target) / k.kn;
         float total = std::max(0.f, k.jn + jn);
         float d = total - k.jn;
         k.jn = total;
-        v += ToBt(k.up) * (d * invMass);
+        v += ToBt(k.n) * (d * invMass);
         wv += k.angN * d;
       }
       float load = k.load + k.jn / dt;
@@ -266,7 +273,10 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
         ns *= scale;
         dj = nf - k.jf;
         ds = ns - k.js;
-        if (held) djb = std::clamp(k.jb + dj * R - I * w->omega_, -capB, capB) - k.jb;
+        // With the tyre at its limit, the brake takes only what stopping the
+        // wheel needs (up to its torque): a brake can lock a wheel, never
+        // spin it backwards.
+        djb = std::clamp(k.jb + dj * R - I * w->omega_, -capB, capB) - k.jb;
       }
       k.jb += djb;
       w->omega_ += (djb - dj * R) / I;
@@ -282,7 +292,7 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
   for (Work& k : work) {
     WheelCollider* w = k.w;
     if (k.grounded) {
-      btVector3 impulse = ToBt(k.f) * k.jf + ToBt(k.s) * k.js + ToBt(k.up) * k.jn;
+      btVector3 impulse = ToBt(k.f) * k.jf + ToBt(k.s) * k.js + ToBt(k.n) * k.jn;
       b->applyImpulse(impulse, k.r);
       if (k.ground) k.ground->applyImpulse(-impulse, ToBt(k.p) - k.ground->getCenterOfMassPosition());
       btVector3 vc = velAt(k);

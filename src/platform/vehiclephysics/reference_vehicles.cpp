@@ -115,9 +115,12 @@ GameObject* BuildReferenceTractor(const ReferenceVehicleOptions& o) {
   vc->wheelType = WheelType::RWD;
   vc->engine.maxEngineTorque = 240.f;
 
-  // Tractor tyres: lugs grip hard forwards, give a little sideways.
+  // Tractor tyres: the lugged rears grip hard both ways; the narrow ribbed
+  // fronts steer but scrub sideways easily, which is what lets a tractor
+  // pivot on one braked rear wheel.
   WheelFrictionCurve forward{0.3f, Spec::kGripPeak, 0.8f, 0.75f, 1.f};
   WheelFrictionCurve sideways{0.25f, 0.95f, 0.6f, 0.75f, 1.f};
+  WheelFrictionCurve frontSideways{0.25f, 0.6f, 0.6f, 0.5f, 1.f};
   float frontTop = Spec::kFrontRadius + 0.06f, rearTop = Spec::kRearRadius + 0.06f;
   const WheelSpec wheels[] = {
       {"FL", {-0.78f, frontTop, Spec::kFrontAxleZ}, Spec::kFrontRadius, 0.28f, 45.f, Spec::kFrontSpring, 9000.f,
@@ -145,7 +148,7 @@ GameObject* BuildReferenceTractor(const ReferenceVehicleOptions& o) {
   }
   for (int i = 0; i < 4; ++i) {
     GameObject* wheelObject;
-    MakeWheel(wheels[i], wheelRoot->transform(), forward, sideways, wheelObject);
+    MakeWheel(wheels[i], wheelRoot->transform(), forward, i < 2 ? frontSideways : sideways, wheelObject);
     auto* vw = wheelObject->AddComponent<VehicleWheel>();
     GameObject* model = Child((std::string(wheels[i].name) + "_Model").c_str(), modelRoot->transform(),
                               wheels[i].top - vec3(0, 0.12f, 0));

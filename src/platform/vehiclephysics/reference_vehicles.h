@@ -27,7 +27,7 @@ struct ReferenceTractorSpec {
   static constexpr float kMass = 3800.f;
   static constexpr float kWheelbase = 2.4f;
   static constexpr float kFrontAxleZ = 1.4f, kRearAxleZ = -1.0f;
-  static constexpr float kComZ = -0.1f, kComY = 0.9f;
+  static constexpr float kComZ = -0.28f, kComY = 0.9f;
   static constexpr float kFrontRadius = 0.48f, kRearRadius = 0.78f;
   static constexpr float kFrontSpring = 110000.f, kRearSpring = 180000.f;  // N/m
   static constexpr float kTravel = 0.25f;                                  // m

@@ -51,17 +51,24 @@ void VehicleController::Drive(float dt) {
 
   // Engine revs follow the driven wheels through the gears.
   float ratio = OverallRatio(gearbox, currentGear, direction);
-  float wheelRpm = 0;
+  float wheelRpm = 0, drivenRadius = 0;
   int driven = 0;
   for (VehicleWheel* w : AllWheels()) {
     if (NormalDriveShare(wheelType, w->corner, biasedWheelTorque) <= 0) continue;
     if (WheelCollider* wc = w->wheelCollider()) {
       wheelRpm += wc->rpm();
+      drivenRadius += wc->effectiveRadius();
       ++driven;
     }
   }
-  if (driven) wheelRpm /= driven;
+  if (driven) {
+    wheelRpm /= driven;
+    drivenRadius /= driven;
+  }
   float coupledRpm = std::max(0.f, wheelRpm * direction) * ratio;
+  // What the road speed alone would give: the gearbox shifts on this, so a
+  // spinning wheel does not make it hunt up and down the gears.
+  float roadRpm = drivenRadius > 0 ? std::max(0.f, forwardSpeed * direction) / drivenRadius * 9.5493f * ratio : 0.f;
   bool engaged = !NGear && !changingGear;
   engineState_.running = engineRunning;
   engineState_.UpdateRpm(engine, throttle_, engaged, coupledRpm, dt);
@@ -76,7 +83,7 @@ void VehicleController::Drive(float dt) {
   brakeCommand_ = (brake + overspeedBrake) * brakeTorque;
 
   if (automatic && direction == 1 && engaged && !changingGear) {
-    int shift = AutomaticShift(gearbox, coupledRpm, currentGear, throttle, engine.maxEngineRPM);
+    int shift = AutomaticShift(gearbox, std::min(coupledRpm, roadRpm), currentGear, throttle, engine.maxEngineRPM);
     if (shift != 0) StartGearChange(currentGear + shift);
   }
 

@@ -11,8 +11,8 @@
 namespace eng {
 
 namespace {
-// ABS and traction control act only while the wheel rolls at least this
-// fast (m/s); below it a held brake must hold fully (parking on a slope).
+// ABS acts only while the wheel rolls at least this fast (m/s); below it a
+// held brake must hold fully (parking on a slope).
 constexpr float kAssistMinSpeed = 1.f;
 }  // namespace
 
@@ -38,7 +38,7 @@ void VehicleWheel::ApplyMotorTorque(float torque) {
     float grip = wc->forwardFriction.extremumValue * wc->forwardFriction.stiffness * hit.force * wc->effectiveRadius();
     float sign = t > 0 ? 1.f : -1.f;
     if (std::abs(t) > grip) t = sign * grip;
-    if (hit.forwardSlip * sign > c->assists.tcsSlip && std::abs(wc->groundSpeed()) > kAssistMinSpeed) t *= 0.5f;
+    if (hit.forwardSlip * sign > c->assists.tcsSlip) t *= 0.5f;
   }
   wc->motorTorque = t;
 }

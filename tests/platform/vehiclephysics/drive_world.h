@@ -87,6 +87,7 @@ class DriveWorld {
   }
   // A box of cargo resting on the trolley bed.
   eng::GameObject* Cargo(eng::Trailer* trailer, float mass, vec3 size = vec3(1.6f, 0.8f, 2.4f)) {
+    trailer->Init();
     eng::CreationScope scope;
     auto* go = eng::GameObject::Create("Cargo");
     scope.SetRoot(go);
