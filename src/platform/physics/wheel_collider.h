@@ -68,6 +68,9 @@ class WheelCollider final : public Component {
   float motorTorque = 0;  // N m, positive drives forward
   float brakeTorque = 0;  // N m, >= 0
   float steerAngle = 0;   // degrees about the wheel's up axis, positive turns right
+  // Anti-lock: while the wheel rolls, the brake never takes more than the
+  // tyre can pass at its peak grip, judged on this step's load.
+  bool antiLock = false;
 
   // --- state after the last physics step ---
   bool isGrounded() const { return grounded_; }

@@ -27,6 +27,7 @@ constexpr float kMaxAnchorError = 0.05f; // m; a pin dragged further is re-pinne
 constexpr float kSlipRefSpeed = 1.0f;    // m/s floor under slip ratios, so standing wheels do not read infinite slip
 constexpr float kSlideSpeed = 0.2f;      // m/s of slip speed needed before a wheel counts as sliding
 constexpr float kBumpBeta = 0.2f;        // bump-stop penetration removed per step
+constexpr float kAntiLockSpeed = 1.0f;   // m/s; slower, a held brake holds fully (parking)
 
 struct Work {
   WheelCollider* w = nullptr;
@@ -241,7 +242,10 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
       }
       float load = k.load + k.jn / dt;
       // Brake, rolling resistance and bearing drag act on the spin.
-      float capB = (w->brakeTorque + w->rollingResistance * load * k.radius + w->wheelDampingRate * std::abs(w->omega_)) * dt;
+      float brake = w->brakeTorque;
+      if (w->antiLock && std::abs(velAt(k).dot(ToBt(k.f))) > kAntiLockSpeed)
+        brake = std::min(brake, w->forwardFriction.extremumValue * w->forwardFriction.stiffness * load * k.radius);
+      float capB = (brake + w->rollingResistance * load * k.radius + w->wheelDampingRate * std::abs(w->omega_)) * dt;
       const float R = k.radius, I = k.inertia;
 
       // The tyre's forward row and the brake are solved as one block: first

@@ -49,11 +49,12 @@ void VehicleWheel::ApplyBrakeTorque(float torque) {
   float b = std::max(0.f, torque);
   WheelHit hit;
   VehicleController* c = carController.get();
-  if (c && c->ABS && b > 0 && wc->GetGroundHit(hit) && std::abs(wc->groundSpeed()) > kAssistMinSpeed) {
-    // Hold the wheel at the edge of grip instead of locking it: the brake
-    // never exceeds what the tyre can pass, and lets go while it skids.
-    float grip = wc->forwardFriction.extremumValue * wc->forwardFriction.stiffness * hit.force * wc->effectiveRadius();
-    b = std::min(b, grip);
+  bool abs = c && c->ABS && b > 0;
+  // The physics wheel holds the brake at the edge of grip on this step's
+  // load; a wheel that still skids (a sudden bump in load) is let go of for
+  // a step.
+  wc->antiLock = abs;
+  if (abs && wc->GetGroundHit(hit) && std::abs(wc->groundSpeed()) > kAssistMinSpeed) {
     float rolling = wc->groundSpeed() >= 0 ? 1.f : -1.f;
     if (hit.forwardSlip * rolling < -c->assists.absSlip) b = 0;
   }
@@ -68,8 +69,10 @@ void VehicleWheel::NormalDrive() {
   ApplyMotorTorque(c->engineWheelTorque() * share);
   ApplyBrakeTorque((canBrake ? c->brakeCommand() * brakingMultiplier : 0.f) + c->espBrake(corner));
   // The handbrake is a parking brake: ABS does not trim it.
-  if (canHandbrake && c->handbrakeInput > 0)
+  if (canHandbrake && c->handbrakeInput > 0) {
     wc->brakeTorque += c->handbrakeInput * c->handbrakeTorque * handbrakeMultiplier;
+    wc->antiLock = false;
+  }
 }
 
 void VehicleWheel::ApplyOneSide(const OneSideDrive& d) {
@@ -79,6 +82,7 @@ void VehicleWheel::ApplyOneSide(const OneSideDrive& d) {
   ApplyMotorTorque(d.driven ? c->engineWheelTorque() : 0.f);
   // The held side must stay held for the tractor to pivot on it.
   wc->brakeTorque = d.braked ? c->brakeTorque : 0.f;
+  wc->antiLock = false;
 }
 
 void VehicleWheel::LeftOnlyWheels() {
