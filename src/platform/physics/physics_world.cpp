@@ -477,20 +477,29 @@ void PhysicsWorld::BuildJoint(Joint* j) {
   if (!b && j->wantsBody_) return;  // its body was destroyed
   if (b && (!b->isActiveAndEnabled() || !b->body_ || !b->inWorld_)) return;
 
-  vec3 worldAnchor = j->transform()->TransformPoint(j->anchor_);
+  // Frames come from the Transforms, not from the bodies' last simulated
+  // poses: a trolley moved into place just before coupling has not been
+  // teleported in Bullet yet (that happens when the step pushes poses).
+  Transform* ta = a->transform();
+  vec3 worldAnchor = ta->TransformPoint(j->anchor_);
   if (j->autoConfigure_) {
     j->connectedAnchor_ = b ? b->transform()->InverseTransformPoint(worldAnchor) : worldAnchor;
   }
-  vec3 worldAnchorB = b ? b->transform()->TransformPoint(j->connectedAnchor_) : j->connectedAnchor_;
-  const btTransform& ta = a->body_->getWorldTransform();
-  vec3 localA = ToGlm(ta.invXform(ToBt(worldAnchor)));
-  quat rotA = ToGlm(ta.getRotation());
+  quat rotA = ta->rotation();
+  vec3 localA = glm::inverse(rotA) * (worldAnchor - ta->position()) - a->comOffset_;
+  vec3 localB;
+  quat rotB(1, 0, 0, 0);
+  if (b) {
+    Transform* tb = b->transform();
+    rotB = tb->rotation();
+    localB = glm::inverse(rotB) * (tb->TransformPoint(j->connectedAnchor_) - tb->position()) - b->comOffset_;
+  } else {
+    localB = j->connectedAnchor_;
+  }
   btRigidBody& bodyB = b ? *b->body_ : btTypedConstraint::getFixedBody();
-  btTransform tb = b ? b->body_->getWorldTransform() : btTransform::getIdentity();
-  vec3 localB = ToGlm(tb.invXform(ToBt(worldAnchorB)));
   // Joint frames coincide in world orientation when built: the current
   // relative pose is the joint's zero.
-  quat frameB = glm::normalize(glm::inverse(ToGlm(tb.getRotation())) * rotA);
+  quat frameB = glm::normalize(glm::inverse(rotB) * rotA);
   j->constraint_ = j->CreateConstraint(*a->body_, bodyB, localA, quat(1, 0, 0, 0), localB, frameB);
   if (!j->constraint_) return;
   world_->addConstraint(j->constraint_.get(), !j->enableCollision_);
