@@ -93,14 +93,7 @@ std::vector<AudioSystem::HeardVoice> AudioSystem::Heard() const {
     add(s, s->main_, s->clip_.get(), 1.f, false);
     for (const auto& shot : s->oneShots_) add(s, shot.voice, shot.clip.get(), shot.volumeScale, true);
   }
-  lastHeard_ = out;
   return out;
-}
-
-const AudioSystem::HeardVoice* AudioSystem::FindHeard(const std::string& clipName) const {
-  for (const auto& h : lastHeard_)
-    if (h.clip == clipName) return &h;
-  return nullptr;
 }
 
 AudioSystem* InstallAudioSystem(Runtime& runtime, bool headless) {

@@ -45,7 +45,6 @@ class AudioSystem final : public EngineSystem {
     bool spatial = false;
   };
   std::vector<HeardVoice> Heard() const;
-  const HeardVoice* FindHeard(const std::string& clipName) const;  // from the last Heard() call
 
   AudioListener* activeListener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
   vec3 listenerPosition() const;
@@ -65,7 +64,6 @@ class AudioSystem final : public EngineSystem {
   std::vector<AudioListener*> listeners_;
   vec3 lastListenerPosition_{0};
   quat lastListenerRotation_{1, 0, 0, 0};
-  mutable std::vector<HeardVoice> lastHeard_;
 };
 
 // Adds the audio system to the runtime: the silent backend when `headless`,
