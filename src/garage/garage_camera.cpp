@@ -68,8 +68,10 @@ void GarageCamera::FrameSubject() {
   }
   if (!any) return;
   const float radius = std::max(0.5f, glm::length(b.extents));
-  // Look a little below the middle: the wheels matter more than the roof.
-  target = {b.center.x, std::max(floorY + 0.4f, b.center.y * 0.85f), b.center.z};
+  // Aim a little low: the tractor then sits above the home screen's
+  // bottom row of controls instead of behind it.
+  const float bottom = b.min().y, top = b.max().y;
+  target = {b.center.x, std::max(floorY + 0.3f, bottom + (top - bottom) * framingHeight * 0.8f), b.center.z};
   minDistance = radius * framingMin;
   maxDistance = radius * framingMax;
   // The player's zoom is kept as a place within the range, so it carries

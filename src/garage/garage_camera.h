@@ -47,8 +47,9 @@ class GarageCamera final : public eng::Component,
   // the view re-centres on it and sets its zoom range from its size, so a
   // small tractor and a big one both fill the frame.
   std::function<eng::GameObject*()> subject;
-  float framingDistance = 2.4f;  // wanted distance, in radii of the subject's bounds
-  float framingMin = 1.5f, framingMax = 3.6f;
+  float framingDistance = 3.0f;  // wanted distance, in radii of the subject's bounds
+  float framingMin = 1.9f, framingMax = 4.4f;
+  float framingHeight = 0.55f;   // where on the subject's height the view aims, 0 floor .. 1 top
 
   // Puts the view at the wanted angles at once (no smoothing).
   void SnapToTarget();
@@ -75,7 +76,7 @@ class GarageCamera final : public eng::Component,
   void Apply();
   void FrameSubject();
   void RememberZoom();
-  float zoom_ = 0.43f;  // place of the wanted distance within the zoom range, 0..1
+  float zoom_ = 0.44f;  // place of the wanted distance within the zoom range, 0..1
   eng::Ref<eng::GameObject> framed_;
   int framingFrames_ = 0;  // frames left to refine the framing (parts arrive on the first frames)
   float yaw_ = 215.f, pitch_ = 12.f, distance_ = 7.5f;  // shown now, easing to the wanted values

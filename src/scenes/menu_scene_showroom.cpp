@@ -128,8 +128,8 @@ void BuildBarn(eng::Transform* root) {
   auto box = eng::Meshes::Box({1, 1, 1});
 
   auto* barn = eng::GameObject::Create("Barn", root);
-  // Square to the garage camera's first view, some twenty metres behind the tractor.
-  barn->transform()->SetLocalPosition({-12.5f, 0.f, -19.f});
+  // Square to the garage camera's first view, some thirty metres behind the tractor.
+  barn->transform()->SetLocalPosition({-16.f, 0.f, -24.f});
   barn->transform()->SetLocalEulerAngles({0.f, 35.f, 0.f});
   eng::Transform* b = barn->transform();
   Prop(b, "Walls", box, board, {0, 3.6f, 0}, {}, {15.f, 7.2f, 10.f});

@@ -158,7 +158,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // ---- Garage home -----------------------------------------------------------
   Node home = b::Empty(canvas, "GarageHome").Fill();
   m->garageScreen = home.go;
-  Node namePlate = b::Empty(home, "NamePlate").At(Anchor::Top, {0, -34}).Size(900, 120);
+  Node namePlate = b::Empty(home, "NamePlate").At(Anchor::Top, {0, -150}).Size(1000, 110);
   b::Label(namePlate, "Name", "", Style::Title().Fit()).Fill();
   m->vehicleNameText = namePlate.Find<eng::ui::Text>();
   b::IconButton(home, "PreviousTractor", "chevronLeft")
@@ -223,7 +223,8 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   scroll.root.Color(vec4(0.03f, 0.05f, 0.08f, 0.62f));
   m->bottomCardViewRoot = scroll.content.transform();
 
-  Node titlePlate = Plate(canvas, "ListTitle", vec4(0, 0, 0, 0.5f)).At(Anchor::Top, {0, -40}).Size(640, 96);
+  // Beside the back button, clear of the balances on the right.
+  Node titlePlate = Plate(canvas, "ListTitle", vec4(0, 0, 0, 0.5f)).At(Anchor::TopLeft, {176, -37}).Size(620, 96);
   b::Label(titlePlate, "Text", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill();
   auto* title = host->AddComponent<GarageScreenTitle>();
   title->menu = m;
