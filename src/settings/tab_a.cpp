@@ -9,14 +9,13 @@
 namespace game {
 namespace {
 
-// Active below the selector: its own flag and every parent's up to the
-// selector. (Init may run before the scene is activated, when nothing is
-// "active in the hierarchy" yet.)
+// Active below the selector: its own flag and every parent's up to (not
+// including) the selector. Init may run before the selector's object is
+// created (SetValue on a hidden screen), when nothing is "active in the
+// hierarchy" yet, so the hierarchy flag cannot be used.
 bool ActiveBelow(const eng::GameObject* go, const eng::GameObject* root) {
-  for (const eng::Transform* t = go->transform(); t; t = t->parent()) {
+  for (const eng::Transform* t = go->transform(); t && t->gameObject() != root; t = t->parent())
     if (!t->gameObject()->activeSelf()) return false;
-    if (t->gameObject() == root) return true;
-  }
   return true;
 }
 
