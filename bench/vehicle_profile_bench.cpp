@@ -10,9 +10,11 @@
 #include "platform/app/app_options.h"
 #include "platform/app/host.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/runtime.h"
 #include "playerdata/constants.h"
+#include "scenes/content/game_content.h"
 #include "vehicle/tractor_fixture.h"
 
 namespace {
@@ -138,5 +140,127 @@ void BM_PreviewRimColour(benchmark::State& state) {
   RunPreview(state, [](VehicleProfile& p, int i) { p.ChangeRimColor({0.1f * i, 0.2f, 0.3f, 1.f}); });
 }
 BENCHMARK(BM_PreviewRimColour)->Unit(benchmark::kMicrosecond);
+
+// ---- The shipped tractors ----------------------------------------------------
+
+// Stores a real (non-empty) choice for every slot of `p`'s lists, the most
+// silencers its mounts take with an accessory on each, decals, paint and a
+// speed level.
+void StoreEverySlotOf(const VehicleProfile& p) {
+  using namespace game::suffix;
+  auto set = [&](const char* s, const std::shared_ptr<game::VehicleModificationProfile>& list, int want) {
+    const int n = list ? static_cast<int>(list->items.size()) : 0;
+    if (n > 0) eng::PrefsStore::SetInt(game::VehicleKey(p.vehicleName, s), std::min(want, n - 1));
+  };
+  set(Bumper, p.bumperProfile, 2);
+  set(Roof, p.roofProfile, 1);
+  set(Woofer, p.wooferProfile, 2);
+  set(Steering, p.steeringProfile, 2);
+  set(Silencer, p.silencerProfile, 1);
+  eng::PrefsStore::SetInt(game::VehicleKey(p.vehicleName, SilencerQuantity), static_cast<int>(p.silencerRoot.size()));
+  for (int k = 0; k < 4; ++k)
+    set((std::string(SilencerAccessories) + std::to_string(k)).c_str(), p.silencerAccessoriesList, 1 + k % 2);
+  set(BumperAccessoryTop, p.bumperAccessoriesList, 1);
+  set(BumperAccessoryBottom, p.bumperAccessoriesList, 2);
+  set(BumperAccessoryTopLeft, p.bumperAccessoriesFlagsList, 1);
+  set(BumperAccessoryTopRight, p.bumperAccessoriesFlagsList, 2);
+  set(BumperChains, p.bumperChainsList, 1);
+  set(MudguardRod, p.mudguardRodList, 2);
+  set(FrontIndicatorLight, p.frontIndicatorLightList, 1);
+  set(RearIndicatorLight, p.rearIndicatorLightList, 2);
+  set(TireFront, p.tireList, 1);
+  set(TireRear, p.tireList, 3);
+  set(RimFront, p.rimList, 1);
+  set(RimRear, p.rimList, 3);
+  set(WheelSpinnerFront, p.wheelSpinnerList, 1);
+  set(WheelSpinnerRear, p.wheelSpinnerList, 2);
+  set(WheelLedFront, p.wheelLedList, 1);
+  set(WheelLedRear, p.wheelLedList, 2);
+  const std::string& n = p.vehicleName;
+  eng::PrefsStore::SetInt(game::VehicleKey(n, DecalFrontBumper), 2);
+  eng::PrefsStore::SetInt(game::VehicleKey(n, DecalMusicSystem), 1);
+  eng::PrefsStore::SetString(game::VehicleKey(n, DecalTextFrontBumper), "JAI KISAN");
+  eng::PrefsStore::SetInt(game::VehicleKey(n, SpeedUpgradeLevel), 3);
+  eng::PrefsStore::SetInt(game::VehicleKey(n, EngineSound), 2);
+  eng::PrefsStore::SetInt(game::VehicleKey(n, HornSound), 1);
+  for (const char* c : {TireColor, RimColor, BumperColor, RoofColor, WooferColor, SilencerColor})
+    eng::PrefsStore::SetString(game::VehicleKey(n, c), "1,0.5,0,1,0.2,0.7");
+}
+
+struct ShippedWorld : World {
+  game::GameContent content;
+  bool loaded = false;
+  std::shared_ptr<eng::Template> Tractor(int index) {
+    if (!loaded) {
+      eng::Paths::SetContentPath(TRACTOR_SOURCE_CONTENT_DIR);
+      content.Load(TRACTOR_SOURCE_CONTENT_DIR);
+      loaded = true;
+    }
+    auto list = content.vehicleList();
+    if (!list || index >= static_cast<int>(list->vehicleTemplates.size())) return nullptr;
+    return list->vehicleTemplates[static_cast<size_t>(index)];
+  }
+};
+
+// Instantiating a shipped tractor and its first frame, which runs the
+// start-up sequence: the whole cost of one copy showing its stored look.
+void BM_ShippedTractorStartUpEverySlotFilled(benchmark::State& state) {
+  ShippedWorld world;
+  auto tpl = world.Tractor(static_cast<int>(state.range(0)));
+  if (!tpl) {
+    state.SkipWithError("no shipped tractor");
+    return;
+  }
+  {
+    eng::GameObject* probe = eng::Instantiate(*tpl);
+    StoreEverySlotOf(*probe->GetComponent<VehicleProfile>());
+    eng::Destroy(probe);
+    world.Frame();
+  }
+  for (auto _ : state) {
+    eng::GameObject* go = eng::Instantiate(*tpl);
+    world.Frame();
+    state.PauseTiming();
+    state.SetLabel(go->GetComponent<VehicleProfile>()->vehicleName);
+    eng::Destroy(go);
+    world.Frame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShippedTractorStartUpEverySlotFilled)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// The same tractor standing in the scene with nothing to rebuild: what the
+// frame itself costs, to read the figure above against.
+void BM_ShippedTractorIdleFrame(benchmark::State& state) {
+  ShippedWorld world;
+  auto tpl = world.Tractor(0);
+  if (!tpl) return state.SkipWithError("no shipped tractor");
+  eng::Instantiate(*tpl);
+  world.Frame();
+  for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_ShippedTractorIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// Card taps on a shipped tractor: the bumper (with its accessories and
+// decal) and both axles' tyres.
+void BM_ShippedPreview(benchmark::State& state) {
+  ShippedWorld world;
+  auto tpl = world.Tractor(0);
+  if (!tpl) return state.SkipWithError("no shipped tractor");
+  eng::GameObject* go = eng::Instantiate(*tpl);
+  world.Frame();
+  auto* p = go->GetComponent<VehicleProfile>();
+  StoreEverySlotOf(*p);
+  p->PreviewBumper(-1);
+  int i = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0)
+      p->PreviewBumper(1 + (i++ & 1));
+    else
+      p->PreviewTire(1 + (i++ & 1), 0);
+  }
+  state.SetLabel(state.range(0) == 0 ? "bumper" : "tyres, both axles");
+}
+BENCHMARK(BM_ShippedPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
