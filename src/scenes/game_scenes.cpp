@@ -5,12 +5,14 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "scenes/content/game_content.h"
 #include "scenes/content_viewer_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/render_test_scene.h"
 #include "scenes/widget_gallery_scene.h"
 #include "scenes/scene_ids.h"
+#include "scenes/test_drive_scene.h"
 
 namespace game {
 namespace {
@@ -33,8 +35,13 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
   scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
+  scenes.Register(kTestDriveScene, "Test Drive", BuildTestDriveScene);
 }
 
-void CreateRunObjects() { GlobalManager::CreateForRun(); }
+void CreateRunObjects() {
+  // The game does not start half-built: broken content lists its problems and quits.
+  if (!RequireShippedContent()) return;
+  GlobalManager::CreateForRun();
+}
 
 }  // namespace game

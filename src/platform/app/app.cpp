@@ -100,8 +100,14 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       return 2;
     }
     if (hooks.createRunObjects) hooks.createRunObjects();
-    runtime.scenes().LoadSceneImmediate(options.scene);
-    code = RunFrames(runtime, *host, options);
+    // The run objects may refuse to start the game (broken content): then no
+    // scene is built and no frame runs.
+    if (Application::quitRequested()) {
+      code = Application::exitCode();
+    } else {
+      runtime.scenes().LoadSceneImmediate(options.scene);
+      code = RunFrames(runtime, *host, options);
+    }
   }
   PrefsStore::Use(nullptr);
   return code;

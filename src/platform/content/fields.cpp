@@ -82,6 +82,12 @@ const Json* Fields::Get(std::string_view key) {
   return &*it;
 }
 
+const Json* Fields::Peek(std::string_view key) const {
+  if (!object_) return nullptr;
+  auto it = object_->find(std::string(key));
+  return it == object_->end() ? nullptr : &*it;
+}
+
 std::string Fields::PathOf(std::string_view key) const { return JoinPath(path_, std::string(key)); }
 
 void Fields::Error(std::string_view key, const std::string& message) { library_->AddError(file_, PathOf(key), message); }

@@ -93,6 +93,8 @@ class Fields {
 
   // The raw value (marks the key as read); null when absent.
   const Json* Get(std::string_view key);
+  // The raw value without marking it as read.
+  const Json* Peek(std::string_view key) const;
   // Marks a key as read without reading it.
   void Skip(std::string_view key) { used_.insert(std::string(key)); }
 

@@ -192,14 +192,43 @@ Group& GroupFor(std::vector<Group>& groups, const std::shared_ptr<Material>& m) 
   return groups.back();
 }
 
-void AppendTo(Group& g, const Mesh& part, const mat4& m, bool secondLayer) {
-  size_t base = g.mesh->vertices.size();
-  g.mesh->Append(part, m);
-  if (secondLayer) {
-    g.mesh->colors.resize(g.mesh->vertices.size(), vec4(1));
-    for (size_t i = base; i < g.mesh->vertices.size(); ++i) g.mesh->colors[i].a = 0.f;
+// Appends `part` transformed by `m` to `out`. Like Mesh::Append, but without
+// recomputing the bounds after every part (a tractor body has a couple of
+// hundred parts, and that made composing quadratic).
+void AppendTransformed(Mesh& out, const Mesh& part, const mat4& m, bool secondLayer) {
+  const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+  const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+  const bool colours = secondLayer || !part.colors.empty() || !out.colors.empty();
+  if (colours && out.colors.size() < base) out.colors.resize(base, vec4(1));
+  if (out.uv.size() < base) out.uv.resize(base, vec2(0));
+  for (size_t i = 0; i < part.vertices.size(); ++i) {
+    out.vertices.push_back(vec3(m * vec4(part.vertices[i], 1)));
+    out.normals.push_back(i < part.normals.size() ? glm::normalize(nm * part.normals[i]) : vec3(0, 1, 0));
+    out.uv.push_back(i < part.uv.size() ? part.uv[i] : vec2(0));
+    if (colours) {
+      vec4 c = i < part.colors.size() ? part.colors[i] : vec4(1);
+      if (secondLayer) c.a = 0.f;
+      out.colors.push_back(c);
+    }
+  }
+  for (size_t t = 0; t + 2 < part.indices.size(); t += 3) {
+    // A mirroring transform turns the winding around; swap to keep front faces front.
+    out.indices.push_back(base + part.indices[t]);
+    out.indices.push_back(base + part.indices[t + (mirrored ? 2 : 1)]);
+    out.indices.push_back(base + part.indices[t + (mirrored ? 1 : 2)]);
   }
 }
+
+void AppendTo(Group& g, const Mesh& part, const mat4& m, bool secondLayer) {
+  AppendTransformed(*g.mesh, part, m, secondLayer);
+}
+
+// Primitives already made while composing, by their shape fields: the same
+// bolt or lamp appears many times.
+struct PrimitiveCache {
+  std::map<std::string, std::shared_ptr<Mesh>> meshes;
+};
 
 // Copies sub-mesh `s` of `from` with only the vertices it uses.
 void ExtractSubMesh(const Mesh& from, int s, Mesh& out) {
@@ -254,21 +283,40 @@ std::shared_ptr<ComposedMesh> ComposeMesh(Fields& def, const std::string& name) 
     std::string shape = p.String("shape");
     std::shared_ptr<Material> material;
     if (p.Require("material")) material = p.Ref<Material>("material", "materials");
-    auto prim = MakeShape(p, shape);
+    // The shape's own fields (everything but placement, material and layer) name the primitive.
+    std::string key;
+    for (const std::string& k : p.Keys())
+      if (k != "position" && k != "rotation" && k != "scale" && k != "material" && k != "layer") {
+        const Json* v = p.Peek(k);
+        key += k + "=" + (v ? v->dump() : "null") + ";";
+      }
+    auto& cache = p.library().ReaderState<PrimitiveCache>().meshes;
+    std::shared_ptr<Mesh> prim;
+    if (auto hit = cache.find(key); hit != cache.end()) {
+      prim = hit->second;
+      for (const std::string& k : p.Keys()) p.Skip(k);  // the first use checked these fields
+    } else {
+      prim = MakeShape(p, shape);
+      if (prim) cache[key] = prim;
+    }
     if (!prim) continue;
     AppendTo(GroupFor(groups, material), *prim, m, second);
   }
   auto out = std::make_shared<ComposedMesh>();
   out->mesh = std::make_shared<Mesh>();
-  out->mesh->name = name;
+  Mesh& mesh = *out->mesh;
+  mesh.name = name;
   for (Group& g : groups) {
     if (g.mesh->vertices.empty()) continue;
-    // Meshes that mix layered and plain parts need colours on every vertex.
-    if (!g.mesh->colors.empty()) g.mesh->colors.resize(g.mesh->vertices.size(), vec4(1));
-    out->mesh->Append(*g.mesh, mat4(1), /*asNewSubMesh=*/true);
+    const uint32_t first = static_cast<uint32_t>(mesh.indices.size());
+    AppendTransformed(mesh, *g.mesh, mat4(1), false);
+    mesh.subMeshes.push_back(SubMesh{first, static_cast<uint32_t>(mesh.indices.size()) - first});
     out->materials.push_back(g.material ? g.material : Material::Create("Standard"));
   }
-  out->mesh->RecalculateBounds();
+  // Meshes that mix layered and plain parts need colours on every vertex.
+  if (!mesh.colors.empty()) mesh.colors.resize(mesh.vertices.size(), vec4(1));
+  mesh.RecalculateBounds();
+  mesh.MarkChanged();
   return out;
 }
 

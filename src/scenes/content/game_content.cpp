@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "platform/app/app.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -94,6 +95,17 @@ const GameContent& ShippedContent() {
     content->Publish();
   }
   return *content;
+}
+
+}  // namespace game
+
+namespace game {
+
+bool RequireShippedContent() {
+  if (ShippedContent().ok()) return true;
+  eng::Log::Error("the game cannot start with broken content; tractor --check-content lists the problems");
+  eng::Application::Quit(1);
+  return false;
 }
 
 }  // namespace game

@@ -63,6 +63,9 @@ const std::vector<std::string>& ContentFolders();
 
 // The shipped content, loaded from eng::Paths::contentPath() on first use.
 const GameContent& ShippedContent();
+// Loads the shipped content; when it has problems, logs them and asks the
+// program to quit with exit code 1 (the game does not start half-built).
+bool RequireShippedContent();
 
 // Checks the game's rules on loaded content (ContentLoader::Load runs it).
 void CheckGameContent(const GameContent& content, eng::content::ContentLibrary& report);
