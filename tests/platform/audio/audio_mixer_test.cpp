@@ -102,7 +102,8 @@ TEST(AudioMixer, GroupVolumeScalesEveryRoutedSource) {
   EXPECT_NEAR(song->audibleGain(), 0.05f, 1e-5f);
   // What the null backend says is heard agrees.
   for (const auto& h : AudioSystem::Get().Heard()) {
-    if (h.source == "song") EXPECT_NEAR(h.gain, 0.05f, 1e-5f);
+    if (h.source != "song") continue;
+    EXPECT_NEAR(h.gain, 0.05f, 1e-5f);
   }
 }
 

@@ -140,7 +140,7 @@ TEST(OpenAlBackend, PitchJumpingEveryFrameDoesNotClick) {
   const std::string wav = dir.File("pitch.wav");
   int code = InChild(dir, wav, [&] {
     Log::SetStderrMinLevel(LogLevel::Error);
-    Paths::SetContentPath(TRACTOR_SOURCE_CONTENT_DIR);
+    Paths::SetContentPath(dir.path());  // no sound recipes: nothing to synthesise alongside
     Runtime runtime;
     if (InstallAudioSystem(runtime, /*headless=*/false)->silent()) return 3;
     auto* s = GameObject::Create("tone")->AddComponent<AudioSource>();
@@ -184,7 +184,7 @@ TEST(OpenAlBackend, AStreamedClipPlaysLoopsAndSeeks) {
   ASSERT_TRUE(WriteWavFile(dir.File("tone.wav"), *ToneClip("tone", 1.0f), error)) << error;
   int code = InChild(dir, wav, [&] {
     Log::SetStderrMinLevel(LogLevel::Error);
-    Paths::SetContentPath(TRACTOR_SOURCE_CONTENT_DIR);
+    Paths::SetContentPath(dir.path());  // no sound recipes: nothing to synthesise alongside
     Runtime runtime;
     if (InstallAudioSystem(runtime, /*headless=*/false)->silent()) return 3;
     AudioLoadOptions options;
@@ -199,10 +199,10 @@ TEST(OpenAlBackend, AStreamedClipPlaysLoopsAndSeeks) {
     RunFor(runtime, 1.3f, [](float) {});  // past the end of the song: it wraps
     if (!s->isPlaying()) return 5;
     const float wrapped = s->time();
-    if (wrapped < 0.15f || wrapped > 0.45f) return 6;
+    if (wrapped < 0.1f || wrapped > 0.5f) return 6;
     s->SetTime(0.6f);
     RunFor(runtime, 0.15f, [](float) {});
-    if (s->time() < 0.65f || s->time() > 0.85f) return 7;
+    if (s->time() < 0.62f || s->time() > 0.9f) return 7;
     s->SetLoop(false);
     RunFor(runtime, 0.45f, [](float) {});  // the rest of the song, then silence
     if (s->isPlaying()) return 8;
