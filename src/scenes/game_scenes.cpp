@@ -12,6 +12,7 @@
 #include "scenes/render_test_scene.h"
 #include "scenes/widget_gallery_scene.h"
 #include "scenes/scene_ids.h"
+#include "scenes/test_drive_scene.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,7 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
   scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
+  scenes.Register(kTestDriveScene, "Test Drive", BuildTestDriveScene);
 }
 
 void CreateRunObjects() {

@@ -16,7 +16,7 @@ void ExhaustEffect::Awake() {
     ps->main.startLifetime = 1.6f;
     ps->main.startSpeed = minSpeed;
     ps->main.startSize = minSize;
-    ps->main.startColor = vec4(0.35f, 0.35f, 0.36f, 0.55f);
+    ps->main.startColor = vec4(0.42f, 0.42f, 0.43f, 0.4f);
     ps->main.gravityModifier = -0.05f;
     ps->main.drag = 0.8f;
     ps->main.maxParticles = 200;
@@ -24,10 +24,10 @@ void ExhaustEffect::Awake() {
     ps->shape.angle = 12.f;
     ps->shape.radius = 0.04f;
     ps->colorOverLifetime.enabled = true;
-    ps->colorOverLifetime.color = Gradient{{0.f, {1, 1, 1, 0.8f}}, {1.f, {0.8f, 0.8f, 0.8f, 0.f}}};
+    ps->colorOverLifetime.color = Gradient{{0.f, {1, 1, 1, 0.7f}}, {1.f, {1.2f, 1.2f, 1.2f, 0.f}}};
     ps->sizeOverLifetime.enabled = true;
-    ps->sizeOverLifetime.startMultiplier = 0.6f;
-    ps->sizeOverLifetime.endMultiplier = 2.2f;
+    ps->sizeOverLifetime.startMultiplier = 0.5f;
+    ps->sizeOverLifetime.endMultiplier = 1.8f;
     particle = ps;
   }
   // Puffs leave along the object's forward axis; a pipe points up.

@@ -17,7 +17,7 @@ class ExhaustEffect final : public Component {
   // --- settings ---
   float minEmission = 4.f, maxEmission = 45.f;  // particles per second at idle / full load
   float minSpeed = 0.6f, maxSpeed = 2.5f;       // m/s
-  float minSize = 0.2f, maxSize = 0.8f;         // metres
+  float minSize = 0.15f, maxSize = 0.5f;        // metres
 
   Ref<VehicleController> carController;
   Ref<ParticleSystem> particle;  // on this object (made in Awake when missing)
