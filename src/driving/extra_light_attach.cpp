@@ -117,14 +117,21 @@ void ExtraLightAttach::Update() {
       Lighting(target);
       break;
     }
-    case LightType::ReverseLight: Lighting(c->direction == -1 ? 1.f : 0.f); break;
-    case LightType::ParkLight: Lighting(c->lowBeamHeadLightsOn ? 0.5f : 0.f); break;
-    case LightType::HighBeamHeadLight: Lighting(c->highBeamHeadLightsOn ? 1.f : 0.f, 200.f, 45.f); break;
+    case LightType::ReverseLight:
+      Lighting(c->direction == -1 ? 1.f : 0.f);
+      break;
+    case LightType::ParkLight:
+      Lighting(c->lowBeamHeadLightsOn ? 0.5f : 0.f);
+      break;
+    case LightType::HighBeamHeadLight:
+      Lighting(c->highBeamHeadLightsOn ? 1.f : 0.f, 200.f, 45.f);
+      break;
     case LightType::Indicator:
       indicatorsOn = c->indicatorsOn;
       IndicatorStep();
       break;
-    case LightType::External: break;
+    case LightType::External:
+      break;
   }
 }
 

@@ -28,19 +28,19 @@ class ExtraLightAttach final : public eng::Component {
   using LightType = eng::VehicleLight::LightType;
 
   LightType lightType = LightType::HeadLight;
-  float inertia = 1.f;                 // speed factor of intensity changes
-  std::shared_ptr<eng::Flare> flare;   // used when the lens-flare element has none
-  int refreshRate = 30;                // lens-flare updates per second
-  float refreshTimer = 0.f;            // seconds since the last lens-flare update
-  float flareBrightness = 1.5f;        // base flare brightness
-  float finalFlareBrightness = 0.f;    // last computed flare brightness
-  eng::Ref<eng::VehicleController> carController;  // found at start
-  eng::Ref<eng::Light> light;                      // on this object
-  eng::Ref<eng::LensFlare> lensFlare;              // on this object (added at start when missing)
-  eng::Ref<eng::AudioSource> indicatorSound;       // indicators only: the tractor's tick
+  float inertia = 1.f;                                      // speed factor of intensity changes
+  std::shared_ptr<eng::Flare> flare;                        // used when the lens-flare element has none
+  int refreshRate = 30;                                     // lens-flare updates per second
+  float refreshTimer = 0.f;                                 // seconds since the last lens-flare update
+  float flareBrightness = 1.5f;                             // base flare brightness
+  float finalFlareBrightness = 0.f;                         // last computed flare brightness
+  eng::Ref<eng::VehicleController> carController;           // found at start
+  eng::Ref<eng::Light> light;                               // on this object
+  eng::Ref<eng::LensFlare> lensFlare;                       // on this object (added at start when missing)
+  eng::Ref<eng::AudioSource> indicatorSound;                // indicators only: the tractor's tick
   bool parkLightFound = false, highBeamLightFound = false;  // the tractor's own lamps
   eng::IndicatorsOn indicatorsOn = eng::IndicatorsOn::Off;  // copy of the tractor's state
-  eng::Ref<eng::Camera> mainCamera;                // found on the first flare update
+  eng::Ref<eng::Camera> mainCamera;                         // found on the first flare update
 
   void Start() override;
   void OnEnable() override;

@@ -20,7 +20,7 @@ enum class SilencerAttachmentMoveType {
 
 class SilencerAttachmentMod final : public eng::Component {
  public:
-  eng::Ref<eng::Transform> movementRoot;         // the part that moves
+  eng::Ref<eng::Transform> movementRoot;           // the part that moves
   eng::Ref<eng::VehicleController> carController;  // set when the accessory is placed
   SilencerAttachmentMoveType type = SilencerAttachmentMoveType::FixedRotation;
   float value = 0.f;           // degrees (fixed) or degrees per second (continuous)

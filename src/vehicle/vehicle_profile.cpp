@@ -16,9 +16,7 @@
 
 namespace game {
 
-std::string VehicleProfile::Key(std::string_view suffixText) const {
-  return VehicleKey(vehicleName, suffixText);
-}
+std::string VehicleProfile::Key(std::string_view suffixText) const { return VehicleKey(vehicleName, suffixText); }
 
 // Creation, in every scene, before anything else: the controller's wheel
 // models become the wheel slots, and their placeholder meshes go, so the

@@ -81,11 +81,10 @@ class VehicleProfile final : public eng::Component {
   std::shared_ptr<HornModificationProfile> hornSoundList;
 
   // Factory paint per part.
-  ColorProfile defaultRoofColor, defaultRimColor, defaultTireColor, defaultBumperColor,
-      defaultWooferColor, defaultSilencerColor;
+  ColorProfile defaultRoofColor, defaultRimColor, defaultTireColor, defaultBumperColor, defaultWooferColor,
+      defaultSilencerColor;
   // The shared materials paint changes; wheelMaterials are the rims'.
-  MaterialList roofMaterials, wheelMaterials, tireMaterials, bumperMaterials, wooferMaterials,
-      silencerMaterials;
+  MaterialList roofMaterials, wheelMaterials, tireMaterials, bumperMaterials, wooferMaterials, silencerMaterials;
 
   std::vector<VehicleUpgradeProfile> upgradeSpeedLvls = DefaultUpgradeLevels();
   std::vector<VehicleUpgradeProfile> upgradeHandlingLvls = DefaultUpgradeLevels();
@@ -113,14 +112,14 @@ class VehicleProfile final : public eng::Component {
   // One copy of every silencer item on mount 0 (empty where the item has no
   // template), only the chosen one shown.
   std::vector<eng::Ref<eng::GameObject>> silencerGo;
-  eng::Ref<eng::GameObject> thisObject;  // the tractor itself
+  eng::Ref<eng::GameObject> thisObject;                 // the tractor itself
   std::vector<eng::Ref<eng::GameObject>> silencerQtty;  // extra silencer copies on mounts 1 and up
 
   eng::Ref<eng::GameObject> current_Bumper_Go, current_Steering_Go, current_Roof_Go, current_Woofer_Go;
   eng::Ref<TireProfile> current_Tire_FL_Go, current_Tire_FR_Go, current_Tire_RL_Go, current_Tire_RR_Go;
   eng::Ref<eng::GameObject> current_Rim_FL_Go, current_Rim_FR_Go, current_Rim_RL_Go, current_Rim_RR_Go;
-  eng::Ref<WheelSpinner> current_WheelSpinner_FL_Go, current_WheelSpinner_FR_Go,
-      current_WheelSpinner_RL_Go, current_WheelSpinner_RR_Go;
+  eng::Ref<WheelSpinner> current_WheelSpinner_FL_Go, current_WheelSpinner_FR_Go, current_WheelSpinner_RL_Go,
+      current_WheelSpinner_RR_Go;
   eng::Ref<eng::GameObject> current_WheelLed_FL_Go, current_WheelLed_FR_Go, current_WheelLed_RL_Go,
       current_WheelLed_RR_Go;
   std::array<eng::Ref<eng::GameObject>, 4> current_SilencerAccessories_Go;  // per silencer mount
@@ -133,11 +132,11 @@ class VehicleProfile final : public eng::Component {
 
   int defaultEngineClip = 0;  // authored: engine sound used when none is stored
   eng::Ref<eng::VehicleController> carController;
-  eng::Ref<eng::Transform> vehicleChassis;  // the controller's chassis object
-  float rotAngle = 0.f;                     // authored: degrees of pitch for Wheelie()
-  eng::Ref<eng::Transform> tractorRoot;     // "ChassisOffset", or the tractor itself
+  eng::Ref<eng::Transform> vehicleChassis;                // the controller's chassis object
+  float rotAngle = 0.f;                                   // authored: degrees of pitch for Wheelie()
+  eng::Ref<eng::Transform> tractorRoot;                   // "ChassisOffset", or the tractor itself
   eng::Ref<eng::Transform> wheelFLOffset, wheelFROffset;  // "FL_WheelOffset", "FR_WheelOffset"
-  eng::Ref<eng::Light> realtime_headlight;  // authored: follows the low beam
+  eng::Ref<eng::Light> realtime_headlight;                // authored: follows the low beam
 
   // Tyre size and width factors shown now, and the template's defaults.
   float wheelScaleFront = 1.f, wheelWidthFront = 1.f, wheelScaleRear = 1.f, wheelWidthRear = 1.f;
@@ -148,9 +147,9 @@ class VehicleProfile final : public eng::Component {
   float camberValueFront = 0.f, camberValueRear = 0.f;
   float suspensionValueFront = 0.f, suspensionValueRear = 0.f;
 
-  eng::Ref<BumperProfile> currentBumperProfile;  // attach points of the placed bumper
+  eng::Ref<BumperProfile> currentBumperProfile;                // attach points of the placed bumper
   eng::Ref<eng::GameObject> decalMeshTempGo, decalTextTempGo;  // last looked-up "Decal" / "Text"
-  std::vector<eng::Ref<eng::MeshRenderer>> meshRenderers;  // gathered by ResetToDefaultsTochan
+  std::vector<eng::Ref<eng::MeshRenderer>> meshRenderers;      // gathered by ResetToDefaultsTochan
 
   // ---- Life cycle --------------------------------------------------------
   void Awake() override;   // wheel slots from the controller, placeholder wheels removed

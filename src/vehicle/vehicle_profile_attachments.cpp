@@ -24,7 +24,7 @@ struct VehicleProfile::SingleSlot {
   int& index;
   eng::Ref<eng::GameObject>& placed;
   const VehicleModificationProfile* list;
-  eng::Ref<eng::Transform> mount;  // the tractor's mount point (body slots)
+  eng::Ref<eng::Transform> mount;                        // the tractor's mount point (body slots)
   eng::Ref<eng::Transform> BumperProfile::*bumperMount;  // set for the slots that hang on the bumper
   int resetFlags;
   const char* suffix;
@@ -33,9 +33,7 @@ struct VehicleProfile::SingleSlot {
 
 // ---- Shared plumbing -------------------------------------------------------
 
-size_t VehicleProfile::ListSize(const VehicleModificationProfile* list) {
-  return list ? list->items.size() : 0;
-}
+size_t VehicleProfile::ListSize(const VehicleModificationProfile* list) { return list ? list->items.size() : 0; }
 
 const eng::Template* VehicleProfile::TemplateAt(const VehicleModificationProfile* list, int index) {
   if (!list || index < 0 || static_cast<size_t>(index) >= list->items.size()) return nullptr;
@@ -79,8 +77,7 @@ bool VehicleProfile::PreviewSingle(int index, const SingleSlot& slot) {
   slot.index = index;
   const eng::Template* recipe = TemplateAt(slot.list, index);
   if (!recipe) return true;
-  eng::Transform* mount =
-      slot.bumperMount ? ((*currentBumperProfile).*(slot.bumperMount)).get() : slot.mount.get();
+  eng::Transform* mount = slot.bumperMount ? ((*currentBumperProfile).*(slot.bumperMount)).get() : slot.mount.get();
   // A part without this mount simply shows nothing here.
   if (!mount) return true;
   slot.placed = Place(*recipe, mount, slot.resetFlags);
@@ -90,8 +87,8 @@ bool VehicleProfile::PreviewSingle(int index, const SingleSlot& slot) {
 // ---- Single-object slots ---------------------------------------------------
 
 void VehicleProfile::PreviewBumper(int index) {
-  const SingleSlot slot{bumperIndex, current_Bumper_Go, bumperProfile.get(), bumperRoot, nullptr,
-                        kResetPosition, suffix::Bumper, 0};
+  const SingleSlot slot{bumperIndex, current_Bumper_Go, bumperProfile.get(), bumperRoot,
+                        nullptr,     kResetPosition,    suffix::Bumper,      0};
   if (!PreviewSingle(index, slot)) return;
   if (current_Bumper_Go) {
     if (auto* attach = current_Bumper_Go->GetComponentInChildren<BumperProfile>(true)) currentBumperProfile = attach;
@@ -109,16 +106,16 @@ void VehicleProfile::PreviewBumper(int index) {
 void VehicleProfile::ConfirmBumper() { eng::PrefsStore::SetInt(Key(suffix::Bumper), bumperIndex); }
 
 void VehicleProfile::PreviewRoof(int index) {
-  const SingleSlot slot{roofIndex, current_Roof_Go, roofProfile.get(), roofRoot, nullptr,
-                        kResetPosition, suffix::Roof, 0};
+  const SingleSlot slot{roofIndex, current_Roof_Go, roofProfile.get(), roofRoot,
+                        nullptr,   kResetPosition,  suffix::Roof,      0};
   if (PreviewSingle(index, slot)) RoofHeightAdjust();
 }
 
 void VehicleProfile::ConfirmRoof() { eng::PrefsStore::SetInt(Key(suffix::Roof), roofIndex); }
 
 void VehicleProfile::PreviewWoofer(int index) {
-  const SingleSlot slot{wooferIndex, current_Woofer_Go, wooferProfile.get(), roofRoot, nullptr,
-                        kResetPosition, suffix::Woofer, 0};
+  const SingleSlot slot{wooferIndex, current_Woofer_Go, wooferProfile.get(), roofRoot,
+                        nullptr,     kResetPosition,    suffix::Woofer,      0};
   if (!PreviewSingle(index, slot)) return;
   ResetDecal(0);
   RoofHeightAdjust();
@@ -127,24 +124,36 @@ void VehicleProfile::PreviewWoofer(int index) {
 void VehicleProfile::ConfirmWoofer() { eng::PrefsStore::SetInt(Key(suffix::Woofer), wooferIndex); }
 
 void VehicleProfile::PreviewSteering(int index) {
-  const SingleSlot slot{steeringIndex, current_Steering_Go, steeringProfile.get(), steeringRoot, nullptr,
-                        kResetPosition | kResetRotation | kResetScale, suffix::Steering, 0};
+  const SingleSlot slot{steeringIndex,
+                        current_Steering_Go,
+                        steeringProfile.get(),
+                        steeringRoot,
+                        nullptr,
+                        kResetPosition | kResetRotation | kResetScale,
+                        suffix::Steering,
+                        0};
   PreviewSingle(index, slot);
 }
 
 void VehicleProfile::ConfirmSteering() { eng::PrefsStore::SetInt(Key(suffix::Steering), steeringIndex); }
 
 void VehicleProfile::PreviewMudguardRod(int index) {
-  const SingleSlot slot{mudguardRodIndex, current_MudguardRod_Go, mudguardRodList.get(), roofRoot, nullptr,
-                        kResetPosition, suffix::MudguardRod, 1};
+  const SingleSlot slot{mudguardRodIndex, current_MudguardRod_Go, mudguardRodList.get(), roofRoot,
+                        nullptr,          kResetPosition,         suffix::MudguardRod,   1};
   PreviewSingle(index, slot);
 }
 
 void VehicleProfile::ConfirmMudguardRod() { eng::PrefsStore::SetInt(Key(suffix::MudguardRod), mudguardRodIndex); }
 
 void VehicleProfile::PreviewFrontIndicatorLight(int index) {
-  const SingleSlot slot{frontIndicatorLightIndex, current_FrontIndicatorLight_Go, frontIndicatorLightList.get(),
-                        roofRoot, nullptr, kResetPosition, suffix::FrontIndicatorLight, 0};
+  const SingleSlot slot{frontIndicatorLightIndex,
+                        current_FrontIndicatorLight_Go,
+                        frontIndicatorLightList.get(),
+                        roofRoot,
+                        nullptr,
+                        kResetPosition,
+                        suffix::FrontIndicatorLight,
+                        0};
   PreviewSingle(index, slot);
 }
 
@@ -153,8 +162,14 @@ void VehicleProfile::ConfirmFrontIndicatorLight() {
 }
 
 void VehicleProfile::PreviewRearIndicatorLight(int index) {
-  const SingleSlot slot{rearIndicatorLightIndex, current_RearIndicatorLight_Go, rearIndicatorLightList.get(),
-                        roofRoot, nullptr, kResetPosition, suffix::RearIndicatorLight, 0};
+  const SingleSlot slot{rearIndicatorLightIndex,
+                        current_RearIndicatorLight_Go,
+                        rearIndicatorLightList.get(),
+                        roofRoot,
+                        nullptr,
+                        kResetPosition,
+                        suffix::RearIndicatorLight,
+                        0};
   PreviewSingle(index, slot);
 }
 
@@ -174,9 +189,9 @@ void VehicleProfile::PreviewBumperAccessoryTop(int index) {
 }
 
 void VehicleProfile::PreviewBumperAccessoryBottom(int index) {
-  PreviewSingle(index, {bumperAccessories_Bottom_Index, current_BumperAccessories_Bottom_Go,
-                        bumperAccessoriesList.get(), nullptr, &BumperProfile::bottomAttachRoot, kResetAll,
-                        suffix::BumperAccessoryBottom, 0});
+  PreviewSingle(
+      index, {bumperAccessories_Bottom_Index, current_BumperAccessories_Bottom_Go, bumperAccessoriesList.get(), nullptr,
+              &BumperProfile::bottomAttachRoot, kResetAll, suffix::BumperAccessoryBottom, 0});
 }
 
 void VehicleProfile::ConfirmBumperAccessories() {
@@ -185,15 +200,15 @@ void VehicleProfile::ConfirmBumperAccessories() {
 }
 
 void VehicleProfile::PreviewBumperFlagLeft(int index) {
-  PreviewSingle(index, {bumperAccessories_TopLeft_Index, current_BumperAccessories_TopLeft_Go,
-                        bumperAccessoriesFlagsList.get(), nullptr, &BumperProfile::leftFlagRoot, kResetAll,
-                        suffix::BumperAccessoryTopLeft, 0});
+  PreviewSingle(
+      index, {bumperAccessories_TopLeft_Index, current_BumperAccessories_TopLeft_Go, bumperAccessoriesFlagsList.get(),
+              nullptr, &BumperProfile::leftFlagRoot, kResetAll, suffix::BumperAccessoryTopLeft, 0});
 }
 
 void VehicleProfile::PreviewBumperFlagRight(int index) {
-  PreviewSingle(index, {bumperAccessories_TopRight_Index, current_BumperAccessories_TopRight_Go,
-                        bumperAccessoriesFlagsList.get(), nullptr, &BumperProfile::rightFlagRoot, kResetAll,
-                        suffix::BumperAccessoryTopRight, 0});
+  PreviewSingle(
+      index, {bumperAccessories_TopRight_Index, current_BumperAccessories_TopRight_Go, bumperAccessoriesFlagsList.get(),
+              nullptr, &BumperProfile::rightFlagRoot, kResetAll, suffix::BumperAccessoryTopRight, 0});
 }
 
 void VehicleProfile::ConfirmBumperFlags() {
@@ -214,9 +229,14 @@ void VehicleProfile::PreviewBumperAccessory(int index, int mode) {
       PreviewBumperAccessoryTop(index);
       PreviewBumperAccessoryBottom(index);
       break;
-    case 1: PreviewBumperAccessoryTop(index); break;
-    case 2: PreviewBumperAccessoryBottom(index); break;
-    default: break;
+    case 1:
+      PreviewBumperAccessoryTop(index);
+      break;
+    case 2:
+      PreviewBumperAccessoryBottom(index);
+      break;
+    default:
+      break;
   }
 }
 
@@ -226,9 +246,14 @@ void VehicleProfile::PreviewBumperFlag(int index, int mode) {
       PreviewBumperFlagLeft(index);
       PreviewBumperFlagRight(index);
       break;
-    case 1: PreviewBumperFlagLeft(index); break;
-    case 2: PreviewBumperFlagRight(index); break;
-    default: break;
+    case 1:
+      PreviewBumperFlagLeft(index);
+      break;
+    case 2:
+      PreviewBumperFlagRight(index);
+      break;
+    default:
+      break;
   }
 }
 

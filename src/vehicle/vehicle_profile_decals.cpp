@@ -40,7 +40,8 @@ void VehicleProfile::ApplyPreviewDecal(eng::GameObject* part, int index) {
       Show(decalTextTempGo, false);
       Show(decalMeshTempGo, false);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -6,9 +6,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
+#include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/physics/wheel_collider.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
@@ -77,7 +77,8 @@ void ByAxle(int mode, Front front, Rear rear) {
 }  // namespace
 
 void VehicleProfile::ChangeCambers(float camberAngle, int mode) {
-  ByAxle(mode, [&] { camberValueFront = camberAngle; }, [&] { camberValueRear = camberAngle; });
+  ByAxle(
+      mode, [&] { camberValueFront = camberAngle; }, [&] { camberValueRear = camberAngle; });
   CambersFront();
   CambersRear();
   ClearSleeping();
@@ -85,7 +86,8 @@ void VehicleProfile::ChangeCambers(float camberAngle, int mode) {
 
 void VehicleProfile::ChangeSuspension(float targetPosition, int mode) {
   targetPosition = eng::Clamp01(targetPosition);
-  ByAxle(mode, [&] { suspensionValueFront = targetPosition; }, [&] { suspensionValueRear = targetPosition; });
+  ByAxle(
+      mode, [&] { suspensionValueFront = targetPosition; }, [&] { suspensionValueRear = targetPosition; });
   SuspensionFront();
   SuspensionRear();
   ClearSleeping();

@@ -78,13 +78,18 @@ void VehicleProfile::PreviewTireRear(int index) { PreviewTireAxle(false, index);
 
 void VehicleProfile::PreviewTire(int index, int mode) {
   switch (mode) {
-    case 2: PreviewTireRear(index); break;
-    case 1: PreviewTireFront(index); break;
+    case 2:
+      PreviewTireRear(index);
+      break;
+    case 1:
+      PreviewTireFront(index);
+      break;
     case 0:
       PreviewTireFront(index);
       PreviewTireRear(index);
       break;
-    default: break;
+    default:
+      break;
   }
   if (index < 0) {
     ResetTireSizeWidth();
@@ -186,23 +191,31 @@ void ByAxle(int mode, Front front, Rear rear) {
       front();
       rear();
       break;
-    case 1: front(); break;
-    case 2: rear(); break;
-    default: break;
+    case 1:
+      front();
+      break;
+    case 2:
+      rear();
+      break;
+    default:
+      break;
   }
 }
 }  // namespace
 
 void VehicleProfile::PreviewRim(int index, int mode) {
-  ByAxle(mode, [&] { PreviewRimFront(index); }, [&] { PreviewRimRear(index); });
+  ByAxle(
+      mode, [&] { PreviewRimFront(index); }, [&] { PreviewRimRear(index); });
 }
 
 void VehicleProfile::PreviewSpinner(int index, int mode) {
-  ByAxle(mode, [&] { PreviewWheelSpinnerFront(index); }, [&] { PreviewWheelSpinnerRear(index); });
+  ByAxle(
+      mode, [&] { PreviewWheelSpinnerFront(index); }, [&] { PreviewWheelSpinnerRear(index); });
 }
 
 void VehicleProfile::PreviewWheelLed(int index, int mode) {
-  ByAxle(mode, [&] { PreviewWheelLedFront(index); }, [&] { PreviewWheelLedRear(index); });
+  ByAxle(
+      mode, [&] { PreviewWheelLedFront(index); }, [&] { PreviewWheelLedRear(index); });
 }
 
 void VehicleProfile::ConfirmRim() {
@@ -225,13 +238,15 @@ std::vector<std::string> VehicleProfile::TireFilters() const { return {"All", "F
 // ---- Size and width ----------------------------------------------------------
 
 void VehicleProfile::PreviewTireSize(float value, int mode) {
-  ByAxle(mode, [&] { wheelScaleFront = value; }, [&] { wheelScaleRear = value; });
+  ByAxle(
+      mode, [&] { wheelScaleFront = value; }, [&] { wheelScaleRear = value; });
   ScaleTireFront();
   ScaleTireRear();
 }
 
 void VehicleProfile::PreviewTireWidth(float value, int mode) {
-  ByAxle(mode, [&] { wheelWidthFront = value; }, [&] { wheelWidthRear = value; });
+  ByAxle(
+      mode, [&] { wheelWidthFront = value; }, [&] { wheelWidthRear = value; });
   ScaleTireFront();
   ScaleTireRear();
 }

@@ -210,7 +210,7 @@ TEST_F(ExtraLightTest, FlareBrightnessFallsWithTheViewingAngle) {
   EXPECT_EQ(lamp->mainCamera.get(), camera->GetComponent<eng::Camera>());
 
   ExtraLightAttach* external = Lamp(LightType::External, 0.f, 100.f);
-  external->transform()->SetLocalEulerAngles({0.f, 90.f, 0.f});  // angle does not matter
+  external->transform()->SetLocalEulerAngles({0.f, 90.f, 0.f});         // angle does not matter
   external->gameObject()->GetComponent<eng::Light>()->intensity = 1.f;  // external lamps keep their own
   camera->transform()->SetPosition(external->transform()->position() + eng::vec3(0.f, 0.f, 8.f));
   game.StepFrames(5);

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 #include "platform/core/transform.h"
-#include "platform/audio/audio_clip.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"

@@ -57,9 +57,9 @@ std::vector<SlotCase> SingleSlots() {
       {"bumper", [](P& p, int i) { p.PreviewBumper(i); }, [](P& p) { p.ConfirmBumper(); },
        [](P& p) { return p.bumperIndex; }, [](P& p) { return p.current_Bumper_Go.get(); },
        [](P& p) { return p.bumperRoot.get(); }, game::suffix::Bumper, 0, "bumper", false},
-      {"roof", [](P& p, int i) { p.PreviewRoof(i); }, [](P& p) { p.ConfirmRoof(); },
-       [](P& p) { return p.roofIndex; }, [](P& p) { return p.current_Roof_Go.get(); },
-       [](P& p) { return p.roofRoot.get(); }, game::suffix::Roof, 0, "roof", false},
+      {"roof", [](P& p, int i) { p.PreviewRoof(i); }, [](P& p) { p.ConfirmRoof(); }, [](P& p) { return p.roofIndex; },
+       [](P& p) { return p.current_Roof_Go.get(); }, [](P& p) { return p.roofRoot.get(); }, game::suffix::Roof, 0,
+       "roof", false},
       {"woofer", [](P& p, int i) { p.PreviewWoofer(i); }, [](P& p) { p.ConfirmWoofer(); },
        [](P& p) { return p.wooferIndex; }, [](P& p) { return p.current_Woofer_Go.get(); },
        [](P& p) { return p.roofRoot.get(); }, game::suffix::Woofer, 0, "woofer", false},
@@ -73,30 +73,29 @@ std::vector<SlotCase> SingleSlots() {
        [](P& p) { p.ConfirmFrontIndicatorLight(); }, [](P& p) { return p.frontIndicatorLightIndex; },
        [](P& p) { return p.current_FrontIndicatorLight_Go.get(); }, [](P& p) { return p.roofRoot.get(); },
        game::suffix::FrontIndicatorLight, 0, "frontLight", false},
-      {"rear light", [](P& p, int i) { p.PreviewRearIndicatorLight(i); },
-       [](P& p) { p.ConfirmRearIndicatorLight(); }, [](P& p) { return p.rearIndicatorLightIndex; },
-       [](P& p) { return p.current_RearIndicatorLight_Go.get(); }, [](P& p) { return p.roofRoot.get(); },
-       game::suffix::RearIndicatorLight, 0, "rearLight", false},
-      {"accessory top", [](P& p, int i) { p.PreviewBumperAccessoryTop(i); },
-       [](P& p) { p.ConfirmBumperAccessories(); }, [](P& p) { return p.bumperAccessories_Top_Index; },
+      {"rear light", [](P& p, int i) { p.PreviewRearIndicatorLight(i); }, [](P& p) { p.ConfirmRearIndicatorLight(); },
+       [](P& p) { return p.rearIndicatorLightIndex; }, [](P& p) { return p.current_RearIndicatorLight_Go.get(); },
+       [](P& p) { return p.roofRoot.get(); }, game::suffix::RearIndicatorLight, 0, "rearLight", false},
+      {"accessory top", [](P& p, int i) { p.PreviewBumperAccessoryTop(i); }, [](P& p) { p.ConfirmBumperAccessories(); },
+       [](P& p) { return p.bumperAccessories_Top_Index; },
        [](P& p) { return p.current_BumperAccessories_Top_Go.get(); },
        [](P& p) { return BumperMount(p, &game::BumperProfile::topAttachRoot); }, game::suffix::BumperAccessoryTop, 0,
        "bumperAcc", true},
       {"accessory bottom", [](P& p, int i) { p.PreviewBumperAccessoryBottom(i); },
        [](P& p) { p.ConfirmBumperAccessories(); }, [](P& p) { return p.bumperAccessories_Bottom_Index; },
        [](P& p) { return p.current_BumperAccessories_Bottom_Go.get(); },
-       [](P& p) { return BumperMount(p, &game::BumperProfile::bottomAttachRoot); },
-       game::suffix::BumperAccessoryBottom, 0, "bumperAcc", true},
+       [](P& p) { return BumperMount(p, &game::BumperProfile::bottomAttachRoot); }, game::suffix::BumperAccessoryBottom,
+       0, "bumperAcc", true},
       {"flag left", [](P& p, int i) { p.PreviewBumperFlagLeft(i); }, [](P& p) { p.ConfirmBumperFlags(); },
        [](P& p) { return p.bumperAccessories_TopLeft_Index; },
        [](P& p) { return p.current_BumperAccessories_TopLeft_Go.get(); },
-       [](P& p) { return BumperMount(p, &game::BumperProfile::leftFlagRoot); }, game::suffix::BumperAccessoryTopLeft,
-       0, "flag", true},
+       [](P& p) { return BumperMount(p, &game::BumperProfile::leftFlagRoot); }, game::suffix::BumperAccessoryTopLeft, 0,
+       "flag", true},
       {"flag right", [](P& p, int i) { p.PreviewBumperFlagRight(i); }, [](P& p) { p.ConfirmBumperFlags(); },
        [](P& p) { return p.bumperAccessories_TopRight_Index; },
        [](P& p) { return p.current_BumperAccessories_TopRight_Go.get(); },
-       [](P& p) { return BumperMount(p, &game::BumperProfile::rightFlagRoot); },
-       game::suffix::BumperAccessoryTopRight, 0, "flag", true},
+       [](P& p) { return BumperMount(p, &game::BumperProfile::rightFlagRoot); }, game::suffix::BumperAccessoryTopRight,
+       0, "flag", true},
       {"chains", [](P& p, int i) { p.PreviewBumperChains(i); }, [](P& p) { p.ConfirmBumperChains(); },
        [](P& p) { return p.bumperChains_Index; }, [](P& p) { return p.bumperChains_Go.get(); },
        [](P& p) { return BumperMount(p, &game::BumperProfile::chainsRoot); }, game::suffix::BumperChains, 0, "chains",
@@ -291,18 +290,17 @@ TEST_F(AttachmentsTest, StoredIndexOutsideItsListFallsBackToTheDefault) {
   EXPECT_EQ(Name(p->current_MudguardRod_Go.get()), "mudguard_1");
   EXPECT_EQ(p->silencerIndex, 0);
   EXPECT_TRUE(p->silencerGo[0]->activeSelf());
-  EXPECT_TRUE(game.log().Contains("TestTractor: stored index 9 under TestTractor_BUMPER is outside its list of 4 "
-                                  "items; showing item 0",
-                                  eng::LogLevel::Info));
+  EXPECT_TRUE(
+      game.log().Contains("TestTractor: stored index 9 under TestTractor_BUMPER is outside its list of 4 "
+                          "items; showing item 0",
+                          eng::LogLevel::Info));
   EXPECT_EQ(game.log().Count(eng::LogLevel::Error), 0);
 }
 
 // ---- Silencers ---------------------------------------------------------------
 
 namespace {
-int MountedModels(VehicleProfile& p, int mount) {
-  return static_cast<int>(p.silencerRoot[mount]->children().size());
-}
+int MountedModels(VehicleProfile& p, int mount) { return static_cast<int>(p.silencerRoot[mount]->children().size()); }
 }  // namespace
 
 TEST_F(AttachmentsTest, SilencerCopiesSwitchModelAndQuantity) {

@@ -155,7 +155,8 @@ TEST_F(ControllerTest, CamberAndSuspension) {
   EXPECT_FLOAT_EQ(W(p, WheelCorner::FrontRight)->camber, -3.f) << "camber is not clamped";
 
   p->ResetTuning();  // nothing stored
-  for (WheelCorner w : {WheelCorner::FrontLeft, WheelCorner::FrontRight, WheelCorner::RearLeft, WheelCorner::RearRight}) {
+  for (WheelCorner w :
+       {WheelCorner::FrontLeft, WheelCorner::FrontRight, WheelCorner::RearLeft, WheelCorner::RearRight}) {
     EXPECT_FLOAT_EQ(W(p, w)->camber, 0.f);
     EXPECT_FLOAT_EQ(Target(p, w), 0.5f);
   }

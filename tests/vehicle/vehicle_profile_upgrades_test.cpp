@@ -112,8 +112,8 @@ TEST_F(UpgradesTest, TochanOpponentGetsTheFactoryLookOnItsOwnMaterials) {
   EXPECT_EQ(enemy->rimRearIndex, 0) << "rear rim 0, not the usual default 2";
   EXPECT_EQ(enemy->current_Rim_RL_Go->name(), "rim_0");
   EXPECT_FALSE(enemy->current_WheelSpinner_FL_Go);
-  for (auto* ref : {&enemy->current_Bumper_Go, &enemy->current_Roof_Go, &enemy->current_Woofer_Go,
-                    &enemy->current_Steering_Go}) {
+  for (auto* ref :
+       {&enemy->current_Bumper_Go, &enemy->current_Roof_Go, &enemy->current_Woofer_Go, &enemy->current_Steering_Go}) {
     ASSERT_TRUE(*ref) << "hidden, not destroyed";
     EXPECT_FALSE((*ref)->activeSelf());
   }
