@@ -42,8 +42,23 @@ Canvas* Canvas::rootCanvas() {
 
 float Canvas::scaleFactor() const {
   if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
-  if (auto* scaler = gameObject()->GetComponent<CanvasScaler>()) return scaler->ScaleFor(ScreenSize());
-  return 1.f;
+  auto* scaler = gameObject()->GetComponent<CanvasScaler>();
+  ScaleKey key;
+  key.screen = ScreenSize();
+  if (scaler) {
+    key.mode = static_cast<int>(scaler->uiScaleMode);
+    key.reference = scaler->referenceResolution;
+    key.match = scaler->matchWidthOrHeight;
+    key.constant = scaler->scaleFactor;
+  }
+  if (!(key == scaleKey_)) {
+    scaleKey_ = key;
+    float s = scaler ? scaler->ScaleFor(key.screen) : 1.f;
+    // Every rectangle below a root canvas is sized in its units.
+    if (s != scale_) RectTransform::SizesChanged();
+    scale_ = s;
+  }
+  return scale_;
 }
 
 vec2 Canvas::canvasSize() const {
@@ -75,6 +90,7 @@ void Canvas::ApplyRootTransform() {
 
 void Canvas::Awake() {
   RectTransform::Of(gameObject());
+  RectTransform::SizesChanged();  // its rectangle is now the screen's
   // Place the whole tree before the components below wake up, so their
   // Awake sees real positions (the steering wheel reads its centre there).
   UiSystem::LayoutTree(gameObject());

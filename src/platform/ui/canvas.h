@@ -59,6 +59,17 @@ class Canvas final : public Component {
   static Canvas* Find(const GameObject* go);
   // The root canvas above `go`, or null.
   static Canvas* FindRoot(const GameObject* go);
+
+ private:
+  struct ScaleKey {
+    vec2 screen{0.f};
+    int mode = -1;
+    vec2 reference{0.f};
+    float match = 0, constant = 0;
+    bool operator==(const ScaleKey&) const = default;
+  };
+  mutable ScaleKey scaleKey_;
+  mutable float scale_ = 1.f;
 };
 
 class CanvasGroup final : public Component {

@@ -7,22 +7,23 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace eng::ui {
 
 bool IgnoresLayout(RectTransform* rt) {
-  auto* le = rt->gameObject()->GetComponent<LayoutElement>();
+  auto* le = UiNode(rt).layoutElement;
   return le && le->enabled() && le->ignoreLayout;
 }
 
 LayoutSizes GetLayoutSizes(RectTransform* rt, int axis) {
-  GameObject* go = rt->gameObject();
+  const RectTransform::NodeCache& node = UiNode(rt);
   LayoutSizes s;
-  if (auto* group = go->GetComponent<LayoutGroup>(); group && group->enabled()) {
+  if (auto* group = node.layoutGroup; group && group->enabled()) {
     s = group->Sizes(*rt, axis);
-  } else if (auto* text = go->GetComponent<Text>(); text && text->enabled()) {
+  } else if (auto* text = node.text; text && text->enabled()) {
     s.preferred = text->preferredSize()[axis];
-  } else if (auto* image = go->GetComponent<Image>(); image && image->enabled() && image->sprite) {
+  } else if (auto* image = node.image; image && image->enabled() && image->sprite) {
     const Sprite& sp = *image->sprite;
     if (image->type == Image::Type::Sliced) {
       float ppu = sp.pixelsPerUnit * std::max(0.01f, image->pixelsPerUnitMultiplier);
@@ -31,7 +32,7 @@ LayoutSizes GetLayoutSizes(RectTransform* rt, int axis) {
       s.preferred = sp.size()[axis];
     }
   }
-  if (auto* le = go->GetComponent<LayoutElement>(); le && le->enabled()) {
+  if (auto* le = node.layoutElement; le && le->enabled()) {
     float min = axis == 0 ? le->minWidth : le->minHeight;
     float pref = axis == 0 ? le->preferredWidth : le->preferredHeight;
     float flex = axis == 0 ? le->flexibleWidth : le->flexibleHeight;

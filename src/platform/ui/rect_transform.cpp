@@ -14,15 +14,49 @@ RectTransform* RectTransform::Of(GameObject* go) {
   return go->AddComponent<RectTransform>();
 }
 
-void RectTransform::SetAnchorMin(vec2 v) { anchorMin_ = v; Apply(); }
-void RectTransform::SetAnchorMax(vec2 v) { anchorMax_ = v; Apply(); }
-void RectTransform::SetAnchors(vec2 min, vec2 max) { anchorMin_ = min; anchorMax_ = max; Apply(); }
-void RectTransform::SetPivot(vec2 v) { pivot_ = v; Apply(); }
-void RectTransform::SetAnchoredPosition(vec2 v) { anchoredPosition_ = v; Apply(); }
-void RectTransform::SetSizeDelta(vec2 v) { sizeDelta_ = v; Apply(); }
+namespace {
+// Bumped by every change that can resize some rectangle; rect() results are
+// cached against it. Moving a rectangle (its anchored position) resizes
+// nothing, so a scrolling list or a dragged knob keeps every cache.
+uint64_t gSizeEpoch = 1;
+}  // namespace
+
+void RectTransform::SizesChanged() { ++gSizeEpoch; }
+
+void RectTransform::SetAnchorMin(vec2 v) {
+  if (v != anchorMin_) SizesChanged();
+  anchorMin_ = v;
+  Apply();
+}
+void RectTransform::SetAnchorMax(vec2 v) {
+  if (v != anchorMax_) SizesChanged();
+  anchorMax_ = v;
+  Apply();
+}
+void RectTransform::SetAnchors(vec2 min, vec2 max) {
+  if (min != anchorMin_ || max != anchorMax_) SizesChanged();
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Apply();
+}
+void RectTransform::SetPivot(vec2 v) {
+  if (v != pivot_) SizesChanged();
+  pivot_ = v;
+  Apply();
+}
+void RectTransform::SetAnchoredPosition(vec2 v) {
+  anchoredPosition_ = v;
+  Apply();
+}
+void RectTransform::SetSizeDelta(vec2 v) {
+  if (v != sizeDelta_) SizesChanged();
+  sizeDelta_ = v;
+  Apply();
+}
 
 void RectTransform::SetOffsetMin(vec2 v) {
   vec2 offset = v - offsetMin();
+  if (offset != vec2(0.f)) SizesChanged();
   sizeDelta_ -= offset;
   anchoredPosition_ += offset * (vec2(1.f) - pivot_);
   Apply();
@@ -30,6 +64,7 @@ void RectTransform::SetOffsetMin(vec2 v) {
 
 void RectTransform::SetOffsetMax(vec2 v) {
   vec2 offset = v - offsetMax();
+  if (offset != vec2(0.f)) SizesChanged();
   sizeDelta_ += offset;
   anchoredPosition_ += offset * pivot_;
   Apply();
@@ -39,7 +74,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   int i = static_cast<int>(axis);
   Rect parent = ParentRectangle();
   float parentSize = i == 0 ? parent.width : parent.height;
-  sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+  float want = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+  if (want != sizeDelta_[i]) SizesChanged();
+  sizeDelta_[i] = want;
   Apply();
 }
 
@@ -65,13 +102,23 @@ Rect RectTransform::ParentRectangle() const {
 }
 
 Rect RectTransform::rect() const {
+  const Transform* parent = gameObject() ? gameObject()->transform()->parent() : nullptr;
+  const int sw = Screen::width(), sh = Screen::height();
+  if (rectEpoch_ == gSizeEpoch && rectParent_ == parent && rectScreen_ == glm::ivec2(sw, sh)) return rect_;
+  Rect r;
   if (Canvas* c = OwnCanvasIfRoot()) {
     vec2 s = c->canvasSize();
-    return Rect{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    r = Rect{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  } else {
+    Rect pr = ParentRectangle();
+    vec2 size = vec2(pr.width, pr.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
+    r = Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   }
-  Rect parent = ParentRectangle();
-  vec2 size = vec2(parent.width, parent.height) * (anchorMax_ - anchorMin_) + sizeDelta_;
-  return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = r;
+  rectEpoch_ = gSizeEpoch;
+  rectParent_ = parent;
+  rectScreen_ = glm::ivec2(sw, sh);
+  return r;
 }
 
 void RectTransform::Apply() {
@@ -100,6 +147,7 @@ void RectTransform::ApplyWithParent(const Rect& parent) {
 
 void RectTransform::SetDrivenAxis(int axis, float anchoredPosition, float size) {
   float edge = axis == 0 ? 0.f : 1.f;
+  if (anchorMin_[axis] != edge || anchorMax_[axis] != edge || sizeDelta_[axis] != size) SizesChanged();
   anchorMin_[axis] = edge;
   anchorMax_[axis] = edge;
   anchoredPosition_[axis] = anchoredPosition;

@@ -25,8 +25,11 @@ class Canvas;
 class CanvasGroup;
 class ContentSizeFitter;
 class Graphic;
+class Image;
+class LayoutElement;
 class LayoutGroup;
 class RectMask2D;
+class Text;
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -78,6 +81,9 @@ class RectTransform final : public Component {
   void SetDrivenAxis(int axis, float anchoredPosition, float size);
 
   void Awake() override { Apply(); }
+  // Something outside the rectangles changed their sizes (a canvas scale):
+  // drops every cached rect().
+  static void SizesChanged();
 
   // UI system use: the UI components on this object, found again whenever
   // the object's component list changes.
@@ -89,6 +95,9 @@ class RectTransform final : public Component {
     RectMask2D* mask = nullptr;
     CanvasGroup* group = nullptr;
     Canvas* canvas = nullptr;
+    Text* text = nullptr;
+    Image* image = nullptr;
+    LayoutElement* layoutElement = nullptr;
   };
   NodeCache nodeCache;
 
@@ -98,6 +107,10 @@ class RectTransform final : public Component {
   vec2 anchoredPosition_{0.f}, sizeDelta_{100.f, 100.f};
   vec2 written_{0.f};
   bool hasWritten_ = false;
+  mutable Rect rect_;
+  mutable uint64_t rectEpoch_ = 0;
+  mutable const Transform* rectParent_ = nullptr;
+  mutable glm::ivec2 rectScreen_{0};
   mutable const Transform* cachedParent_ = nullptr;
   mutable Ref<RectTransform> cachedParentRect_;
 };

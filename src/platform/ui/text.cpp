@@ -13,6 +13,9 @@ std::string Text::visibleText() const { return supportRichText ? StripRichText(t
 std::shared_ptr<Texture> Text::mainTexture() const { return UiSystem::GlyphTexture(); }
 
 float Text::PixelsPerUnit() const {
+  // The scale the UI system last drew this label at; a label not drawn yet
+  // asks its canvas.
+  if (drawnPpu_ > 0) return drawnPpu_;
   Canvas* c = Canvas::FindRoot(gameObject());
   return c ? c->scaleFactor() : 1.f;
 }
@@ -71,6 +74,7 @@ void Text::AppendState(std::string& key) const {
 }
 
 void Text::OnPopulateMesh(UiMesh& mesh, const Rect& r, float ppu) {
+  drawnPpu_ = ppu;
   layout_ = LayoutText(text, Settings(vec2(r.width, r.height), ppu));
   const GlyphAtlas& atlas = GlyphAtlas::Get();
   const float w = float(atlas.width()), h = float(atlas.height());

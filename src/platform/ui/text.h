@@ -47,6 +47,7 @@ class Text : public Graphic {
   TextSettings Settings(vec2 extents, float pixelsPerUnit) const;
   float PixelsPerUnit() const;
   TextLayoutResult layout_;
+  float drawnPpu_ = 0;
   mutable std::string prefKey_;
   mutable vec2 prefSize_{0.f};
 };

@@ -1,8 +1,10 @@
 #include "platform/ui/ui_sprites.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace eng::ui {
@@ -157,19 +159,48 @@ struct Atlas {
     rowH = std::max(rowH, h);
     return r;
   }
-  // `shade` gets the pixel centre relative to the cell centre (y up) and
-  // returns a straight colour with coverage in alpha.
-  Rect Draw(int w, int h, const std::function<vec4(vec2)>& shade) {
+  // Queues a cell: `shade` gets the pixel centre relative to the cell centre
+  // (y up) and returns a straight colour with coverage in alpha. It runs
+  // later, in Render, so it must capture by value what does not outlive it.
+  Rect Draw(int w, int h, std::function<vec4(vec2)> shade) {
     Rect r = Take(w, h);
-    for (int cy = 0; cy < h; ++cy)
-      for (int cx = 0; cx < w; ++cx) {
-        vec2 p(cx + 0.5f - w * 0.5f, cy + 0.5f - h * 0.5f);
-        vec4 c = glm::clamp(shade(p), vec4(0.f), vec4(1.f));
-        uint8_t* px = rgba.data() + (size_t(r.y + cy) * size + size_t(r.x + cx)) * 4;
-        for (int i = 0; i < 4; ++i) px[i] = static_cast<uint8_t>(std::lround(c[i] * 255.f));
-      }
+    jobs.push_back(Job{r, std::move(shade)});
     return r;
   }
+  // Draws every queued cell, rows spread over the machine's cores: the atlas
+  // is made while the first scene starts, and a single core would take a
+  // noticeable part of that.
+  void Render() {
+    std::vector<std::pair<size_t, int>> rows;
+    for (size_t j = 0; j < jobs.size(); ++j)
+      for (int y = 0; y < int(jobs[j].rect.height); ++y) rows.emplace_back(j, y);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < rows.size();) {
+        const Job& job = jobs[rows[i].first];
+        int cy = rows[i].second, w = int(job.rect.width), h = int(job.rect.height);
+        uint8_t* px = rgba.data() + (size_t(job.rect.y + cy) * size + size_t(job.rect.x)) * 4;
+        for (int cx = 0; cx < w; ++cx, px += 4) {
+          vec2 p(cx + 0.5f - w * 0.5f, cy + 0.5f - h * 0.5f);
+          vec4 c = glm::clamp(job.shade(p), vec4(0.f), vec4(1.f));
+          for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(c[k] * 255.f));
+        }
+      }
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    jobs.clear();
+  }
+
+ private:
+  struct Job {
+    Rect rect;
+    std::function<vec4(vec2)> shade;
+  };
+  std::vector<Job> jobs;
 };
 
 std::shared_ptr<Sprite> MakeSprite(std::string name, Rect rect, vec4 border, float ppu = 1.f) {
@@ -276,7 +307,7 @@ UiSprites::UiSprites() {
                            "pause", "star", "starOutline", "settings", "lock", "home", "cart", "wrench", "trophy",
                            "arrowUp", "music", "tractor", "camera"}) {
     std::string n = name;
-    Rect r = a.Draw(iconPx, iconPx, [&](vec2 p) {
+    Rect r = a.Draw(iconPx, iconPx, [n, scale](vec2 p) {
       float d = IconShape(n, p * scale) / scale;
       return vec4(1, 1, 1, Cover(d));
     });
@@ -299,6 +330,7 @@ UiSprites::UiSprites() {
     icons_["coin"] = add(MakeSprite("coin", r, vec4(0.f)));
   }
 
+  a.Render();
   atlas = Texture::Create(a.size, a.size, a.rgba.data());
   atlas->mipmaps = false;
   atlas->filterMode = FilterMode::Bilinear;

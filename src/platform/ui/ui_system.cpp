@@ -10,6 +10,8 @@
 #include "platform/text/glyph_atlas.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 
@@ -192,6 +194,9 @@ RectTransform::NodeCache& UiNode(RectTransform* rt) {
       if (!c.mask) c.mask = dynamic_cast<RectMask2D*>(p);
       if (!c.group) c.group = dynamic_cast<CanvasGroup*>(p);
       if (!c.canvas) c.canvas = dynamic_cast<Canvas*>(p);
+      if (!c.text) c.text = dynamic_cast<Text*>(p);
+      if (!c.image) c.image = dynamic_cast<Image*>(p);
+      if (!c.layoutElement) c.layoutElement = dynamic_cast<LayoutElement*>(p);
     }
   }
   return c;
