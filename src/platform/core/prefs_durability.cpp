@@ -34,6 +34,9 @@ std::pair<std::string, PrefValue> WriteOf(uint64_t seed, int trial, int i) {
 
 [[noreturn]] void ChildWrites(const std::string& path, int writeFd, uint64_t seed, int trial) {
   auto store = SqlitePrefsBackend::Open(path);
+  // Tell the parent the store is open, so the kill lands among the writes
+  // and not in the open, however loaded the machine is.
+  if (write(writeFd, "ready\n", 6) != 6) _exit(3);
   for (int i = 0;; ++i) {
     auto [key, value] = WriteOf(seed, trial, i);
     store->Set(key, value);
@@ -43,8 +46,22 @@ std::pair<std::string, PrefValue> WriteOf(uint64_t seed, int trial, int i) {
   }
 }
 
-int LastReported(int readFd) {
-  std::string all;
+// Blocks until the child said "ready" (or died); keeps what came after it.
+bool WaitReady(int readFd, std::string& rest) {
+  char buf[256];
+  ssize_t n;
+  while ((n = read(readFd, buf, sizeof buf)) > 0) {
+    rest.append(buf, static_cast<size_t>(n));
+    size_t at = rest.find("ready\n");
+    if (at != std::string::npos) {
+      rest.erase(0, at + 6);
+      return true;
+    }
+  }
+  return false;
+}
+
+int LastReported(int readFd, std::string all) {
   char buf[4096];
   ssize_t n;
   while ((n = read(readFd, buf, sizeof buf)) > 0) all.append(buf, static_cast<size_t>(n));
@@ -80,11 +97,16 @@ DurabilityReport RunPrefsKillTrials(const std::string& folder, int trials, uint6
       ChildWrites(path, fds[1], seed, trial);
     }
     close(fds[1]);
+    std::string early;
+    if (!WaitReady(fds[0], early)) {
+      ++report.openFailures;
+      problem("trial " + std::to_string(trial) + ": the writer died before opening the store");
+    }
     usleep(static_cast<useconds_t>(delay(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    int last = LastReported(fds[0]);
+    int last = LastReported(fds[0], early);
     close(fds[0]);
     ++report.trials;
     report.reportedWrites += last + 1;

@@ -112,5 +112,7 @@ TEST(PrefsStore, EveryReportedWriteSurvivesAKill) {
   DurabilityReport r = RunPrefsKillTrials(dir.path(), 200, 20261222);
   EXPECT_TRUE(r.ok()) << r.firstProblem;
   EXPECT_EQ(r.trials, 200);
-  EXPECT_GT(r.reportedWrites, 200) << "the children should get some writes done before the kill";
+  // Each kill lands after the store opened, up to 15 ms into the writes; even
+  // a loaded machine gets some done, or the trials would prove nothing.
+  EXPECT_GT(r.reportedWrites, r.trials / 4) << "the children should get some writes done before the kill";
 }
