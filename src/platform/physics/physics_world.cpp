@@ -10,30 +10,16 @@
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_solver.h"
 
 namespace eng {
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
+using namespace physics_detail;
 
 namespace {
-
-// Tags in btCollisionObject::userIndex telling what userPointer is.
-constexpr int kColliderTag = 0x434f4c;  // a Collider with its own object
-constexpr int kBodyTag = 0x424f44;      // a Rigidbody's compound
-
-// Broadphase groups. Static geometry only meets moving bodies; triggers meet
-// moving and kinematic bodies (so a rig-driven tractor still crosses a
-// finish line); kinematic bodies never meet static geometry.
-constexpr int kGroupDynamic = 1;
-constexpr int kGroupStatic = 2;
-constexpr int kGroupKinematic = 4;
-constexpr int kGroupTrigger = 16;
-constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
-constexpr int kMaskStatic = kGroupDynamic;
-constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
-constexpr int kMaskTrigger = kGroupDynamic | kGroupKinematic;
 
 // A point closer than this counts as touching for events.
 constexpr float kTouchDistance = 0.002f;
@@ -60,10 +46,6 @@ int DepthOf(const Transform* t) {
 template <class T>
 void EraseValue(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());
-}
-
-bool LayerAllowed(const Collider* c, int layerMask) {
-  return c && ((layerMask >> (c->gameObject()->layer() & 31)) & 1);
 }
 
 }  // namespace
@@ -98,6 +80,9 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
   btContactSolverInfo& info = world_->getSolverInfo();
   info.m_numIterations = 10;
   info.m_splitImpulse = 1;
+  // Static props do not move unless code moves them (then their bounds are
+  // refreshed there); recomputing hundreds of boxes every step is waste.
+  world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() { Shutdown(); }
@@ -740,161 +725,6 @@ void PhysicsWorld::DispatchEvents() {
       }
     }
   }
-}
-
-// --- queries ---
-
-namespace {
-
-struct RayFilter : btCollisionWorld::RayResultCallback {
-  int layerMask;
-  bool hitTriggers;
-  const Rigidbody* ignore;
-  bool all = false;
-  btVector3 from, to;
-  struct Hit {
-    float fraction;
-    btVector3 normal;
-    Collider* collider;
-    Rigidbody* body;
-  };
-  std::vector<Hit> hits;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!hitTriggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-    if (ignore && PhysicsWorld::BodyOf(o) == ignore) return false;
-    return true;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyTag ? child : -1);
-    if (!LayerAllowed(c, layerMask)) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hits.push_back({float(r.m_hitFraction), n, c, PhysicsWorld::BodyOf(r.m_collisionObject)});
-    if (all) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    return r.m_hitFraction;
-  }
-};
-
-void FillHit(RaycastHit& hit, const RayFilter::Hit& h, vec3 origin, vec3 dir, float length) {
-  hit.distance = h.fraction * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = glm::normalize(ToGlm(h.normal));
-  hit.collider = h.collider;
-  hit.rigidbody = h.body;
-}
-
-constexpr float kMaxRayLength = 100000.f;
-
-}  // namespace
-
-bool PhysicsWorld::Raycast(vec3 origin, vec3 direction, float maxDistance, RaycastHit& hit, int layerMask,
-                           QueryTriggerInteraction triggers, const Rigidbody* ignore) {
-  Flush();
-  float len = glm::length(direction);
-  if (len < 1e-12f || !(maxDistance > 0)) return false;
-  vec3 dir = direction / len;
-  float length = std::min(maxDistance, kMaxRayLength);
-  RayFilter cb;
-  cb.layerMask = layerMask;
-  cb.hitTriggers = triggers == QueryTriggerInteraction::Collide;
-  cb.ignore = ignore;
-  cb.from = ToBt(origin);
-  cb.to = ToBt(origin + dir * length);
-  world_->rayTest(cb.from, cb.to, cb);
-  if (cb.hits.empty()) return false;
-  auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
-                               [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
-  FillHit(hit, *best, origin, dir, length);
-  return true;
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(vec3 origin, vec3 direction, float maxDistance, int layerMask,
-                                                 QueryTriggerInteraction triggers) {
-  Flush();
-  std::vector<RaycastHit> out;
-  float len = glm::length(direction);
-  if (len < 1e-12f || !(maxDistance > 0)) return out;
-  vec3 dir = direction / len;
-  float length = std::min(maxDistance, kMaxRayLength);
-  RayFilter cb;
-  cb.all = true;
-  cb.layerMask = layerMask;
-  cb.hitTriggers = triggers == QueryTriggerInteraction::Collide;
-  cb.ignore = nullptr;
-  world_->rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
-  for (const auto& h : cb.hits) {
-    RaycastHit r;
-    FillHit(r, h, origin, dir, length);
-    out.push_back(r);
-  }
-  return out;
-}
-
-namespace {
-
-struct SweepFilter : btCollisionWorld::ConvexResultCallback {
-  int layerMask;
-  const Rigidbody* ignore;
-  const Rigidbody* ignore2;
-  SweepHit best;
-  bool found = false;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-    if (ignore || ignore2) {
-      Rigidbody* b = PhysicsWorld::BodyOf(o);
-      if (b && (b == ignore || b == ignore2)) return false;
-    }
-    return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject,
-                                           r.m_hitCollisionObject->getUserIndex() == kBodyTag ? child : -1);
-    if (!LayerAllowed(c, layerMask)) return m_closestHitFraction;
-    if (found && r.m_hitFraction >= best.fraction) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    found = true;
-    best.fraction = r.m_hitFraction;
-    best.point = ToGlm(r.m_hitPointLocal);
-    best.normal = glm::normalize(ToGlm(n));
-    best.collider = c;
-    best.rigidbody = PhysicsWorld::BodyOf(r.m_hitCollisionObject);
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
-  }
-};
-
-}  // namespace
-
-bool PhysicsWorld::ConvexSweep(const btConvexShape& shape, quat rotation, vec3 from, vec3 to, SweepHit& hit,
-                               int layerMask, const Rigidbody* ignore, const Rigidbody* ignore2) {
-  Flush();
-  SweepFilter cb;
-  cb.layerMask = layerMask;
-  cb.ignore = ignore;
-  cb.ignore2 = ignore2;
-  cb.m_collisionFilterGroup = kGroupDynamic;
-  cb.m_collisionFilterMask = kGroupDynamic | kGroupStatic | kGroupKinematic;
-  btQuaternion q = ToBt(rotation);
-  world_->convexSweepTest(&shape, btTransform(q, ToBt(from)), btTransform(q, ToBt(to)), cb, 0.f);
-  if (!cb.found) return false;
-  hit = cb.best;
-  return true;
-}
-
-bool PhysicsWorld::SphereSweep(float radius, vec3 from, vec3 to, SweepHit& hit, int layerMask,
-                               const Rigidbody* ignore, const Rigidbody* ignore2) {
-  btSphereShape sphere(radius);
-  return ConvexSweep(sphere, quat(1, 0, 0, 0), from, to, hit, layerMask, ignore, ignore2);
 }
 
 }  // namespace eng

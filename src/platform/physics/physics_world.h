@@ -80,6 +80,11 @@ class PhysicsWorld {
   bool ConvexSweep(const btConvexShape& shape, quat rotation, vec3 from, vec3 to, SweepHit& hit,
                    int layerMask = kDefaultRaycastLayers, const Rigidbody* ignore = nullptr,
                    const Rigidbody* ignore2 = nullptr);
+  // The wheels' contact query: a sphere swept from `from` to `to`, exact
+  // against height grids and triangle meshes, Bullet's cast against the
+  // rest. Same answers as SphereSweep, a good deal cheaper on terrain.
+  bool WheelSweep(float radius, vec3 from, vec3 to, SweepHit& hit, int layerMask = kDefaultRaycastLayers,
+                  const Rigidbody* ignore = nullptr, const Rigidbody* ignore2 = nullptr);
   // The first body joined to `rb` by a built joint, or null.
   Rigidbody* JointPartnerOf(const Rigidbody* rb) const;
   // The vehicle wheels of this world (made on first use).

@@ -103,7 +103,7 @@ void WheelSolver::SolveBody(Rigidbody* rb, std::vector<WheelCollider*>& wheels, 
     vec3 from = top + k.up * (k.radius * kSweepLift);
     vec3 to = top - k.up * travel;
     SweepHit hit;
-    bool found = world_->SphereSweep(k.radius, from, to, hit, kDefaultRaycastLayers, rb, partner) &&
+    bool found = world_->WheelSweep(k.radius, from, to, hit, kDefaultRaycastLayers, rb, partner) &&
                  glm::dot(hit.normal, k.up) > kMinGroundUp;
     float extension = travel;
     if (found) {
