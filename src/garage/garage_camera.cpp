@@ -6,7 +6,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-#include "platform/render/mesh_renderer.h"
 
 namespace game {
 
@@ -51,22 +50,12 @@ void GarageCamera::Start() {
 }
 
 void GarageCamera::FrameSubject() {
-  eng::GameObject* shown = subject ? subject() : nullptr;
-  if (shown != framed_.get()) {
-    framed_ = shown;
-    framingFrames_ = 15;
-  }
-  if (!shown || framingFrames_ <= 0) return;
-  --framingFrames_;
-  bool any = false;
-  eng::Bounds b;
-  for (eng::MeshRenderer* r : shown->GetComponentsInChildren<eng::MeshRenderer>()) {
-    if (!r->mesh()) continue;
-    const eng::Bounds rb = r->bounds();
-    if (!any) b = rb; else { b.Encapsulate(rb.min()); b.Encapsulate(rb.max()); }
-    any = true;
-  }
-  if (!any) return;
+  const Framing shown = subject ? subject() : Framing{};
+  if (shown.object == framed_.get()) return;
+  const bool first = !framed_;
+  framed_ = shown.object;
+  if (!shown.object) return;
+  const eng::Bounds& b = shown.bounds;
   const float radius = std::max(0.5f, glm::length(b.extents));
   // Aim a little low: the tractor then sits above the home screen's
   // bottom row of controls instead of behind it.
@@ -77,6 +66,8 @@ void GarageCamera::FrameSubject() {
   // The player's zoom is kept as a place within the range, so it carries
   // over from one tractor to the next.
   distance = minDistance + zoom_ * (maxDistance - minDistance);
+  // The first tractor is shown framed at once; later ones glide into frame.
+  if (first) SnapToTarget();
 }
 
 void GarageCamera::RememberZoom() {

@@ -13,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/render/mesh.h"
 #include "platform/ui/event_system.h"
 
 namespace eng {
@@ -43,10 +44,17 @@ class GarageCamera final : public eng::Component,
   float idleSpinDelay = 8.f;     // seconds without input before the slow turn starts
   float idleSpinSpeed = 4.f;     // degrees per second
 
-  // The object on display (the garage's current tractor). When it changes,
-  // the view re-centres on it and sets its zoom range from its size, so a
-  // small tractor and a big one both fill the frame.
-  std::function<eng::GameObject*()> subject;
+  // What is on display (the garage's current tractor) and the box to frame.
+  // When the object changes, the view re-centres on the box and sets its
+  // zoom range from the box's size, so a small tractor and a big one both
+  // fill the frame. The box should not depend on the parts fitted (the
+  // garage frames the wheels and the seat), or buying a long bumper would
+  // move the camera.
+  struct Framing {
+    eng::GameObject* object = nullptr;
+    eng::Bounds bounds;
+  };
+  std::function<Framing()> subject;
   float framingDistance = 3.0f;  // wanted distance, in radii of the subject's bounds
   float framingMin = 1.9f, framingMax = 4.4f;
   float framingHeight = 0.55f;   // where on the subject's height the view aims, 0 floor .. 1 top
@@ -78,7 +86,6 @@ class GarageCamera final : public eng::Component,
   void RememberZoom();
   float zoom_ = 0.44f;  // place of the wanted distance within the zoom range, 0..1
   eng::Ref<eng::GameObject> framed_;
-  int framingFrames_ = 0;  // frames left to refine the framing (parts arrive on the first frames)
   float yaw_ = 215.f, pitch_ = 12.f, distance_ = 7.5f;  // shown now, easing to the wanted values
   float yawVel_ = 0, pitchVel_ = 0, distVel_ = 0;
   float idle_ = 0.f;
