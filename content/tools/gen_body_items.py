@@ -293,9 +293,10 @@ def roof(style):
         parts += posts(D, 0.4)
         return node(parts=parts, components={"RoofProfile": {"isHeightAdjustable": True}})
     if style == "shade":
-        parts = [part("arc", "Canvas", pos=[0, -0.35, -0.12], rot=[0, 90, 0], outerRadius=0.95, innerRadius=0.93,
-                      width=1.55, startAngle=-38, endAngle=38, segments=14)]
-        parts += [bar(R, [x, 0.02, z], [x, 0.02, z2], 0.02, 8) for x in (-0.72, 0.72) for (z, z2) in ((0.48, -0.72),)]
+        # A canvas vault from side to side over the posts, on two rails.
+        parts = [part("arc", "Canvas", pos=[0, -0.93, -0.12], rot=[0, 90, 0], outerRadius=0.95, innerRadius=0.93,
+                      width=1.55, startAngle=-40, endAngle=40, segments=14)]
+        parts += [bar(R, [x, -0.2, 0.5], [x, -0.2, -0.74], 0.02, 8) for x in (-POST_X, POST_X)]
         parts += posts(R, 0.4, 0.025)
         return node(parts=parts, components={"RoofProfile": {"isHeightAdjustable": True}})
     if style == "cab":
@@ -348,7 +349,9 @@ def speaker(pos, radius, facing=-1):
             part("cone", "SpeakerCone", pos=[pos[0], pos[1], z + facing * 0.012], rot=[-90 * facing, 0, 0],
                  radius=radius * 0.85, height=radius * 0.5, segments=24),
             part("sphere", "Chrome", pos=[pos[0], pos[1], z + facing * 0.02], radius=radius * 0.18, segments=10,
-                 rings=6)]
+                 rings=6),
+            part("torus", "Chrome", pos=[pos[0], pos[1], z + facing * 0.005], rot=[90, 0, 0], radius=radius * 0.97,
+                 thickness=0.01, segments=24, sides=5)]
 
 
 def rack(base_y, width=0.9):
@@ -410,9 +413,24 @@ def woofer(style):
                               segments=12))
         plate = [0, base + 0.1, -0.815]
         decal = (0.5, 0.12)
-    children["Decal"] = node(pos=plate, active=False, parts=[part("quad", "DecalWoofer", scale=[decal[0], decal[1] * 2, 1])],
+    # The same speakers on the front face, over the driver's shoulders.
+    front = []
+    for q in parts:
+        if q.get("material") in ("SpeakerGrille", "SpeakerCone", "Chrome", "LedPink", "LedBlue") and \
+                q.get("position", [0, 0, 0])[2] < -0.8:
+            m = dict(q)
+            pos = list(m["position"])
+            pos[2] = -0.62 - (pos[2] + 0.62)
+            m["position"] = pos
+            if "rotation" in m and m.get("shape") == "cone":
+                m["rotation"] = [-m["rotation"][0], m["rotation"][1], m["rotation"][2]]
+            front.append(m)
+    parts += front
+    # The decal and its text sit on the front, where the garage shows them.
+    plate = [plate[0], plate[1], -0.62 - (plate[2] + 0.62)]
+    children["Decal"] = node(pos=plate, rot=[0, 180, 0], active=False, parts=[part("quad", "DecalWoofer", scale=[decal[0], decal[1] * 2, 1])],
                              cast_shadows=False)
-    children["Text"] = node(pos=[plate[0], plate[1], plate[2] - 0.004], active=False, components={
+    children["Text"] = node(pos=[plate[0], plate[1], plate[2] + 0.004], rot=[0, 180, 0], active=False, components={
         "TextMesh": {"text": "", "fontSize": 48, "characterSize": decal[1] * 1.6 / 4.8, "color": [1, 1, 1, 1],
                      "bold": True}})
     # The roof rises to clear the top of the system (canopy at the mount's height).

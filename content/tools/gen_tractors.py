@@ -180,6 +180,15 @@ def tractor(t):
         p.append(part("roundedBox", "EngineGrey", pos=[-0.225 + i * 0.15, hood_bottom - 0.15, hood_front + 0.38],
                       size=[0.13, 0.3, 0.08], radius=0.02, segments=1))
     p.append(part("cylinder", "Chrome", pos=[0, hood_top + 0.015, hood_front - 0.25], radius=0.035, height=0.04, segments=12))
+    if t["awd"]:
+        # Four-wheel drive: the front axle's differential and front mudguards
+        # (short, so a wheel at full lock stays under them).
+        p.append(part("sphere", "EngineGrey", pos=[0, Rf + 0.02, zF], scale=[1.0, 0.9, 1.0], radius=0.17, segments=16,
+                      rings=10))
+        for s in (-1, 1):
+            p.append(part("arc", body, pos=[s * front_x, Rf, zF], outerRadius=Rf + 0.11, innerRadius=Rf + 0.08,
+                          width=0.42, startAngle=-32, endAngle=42, segments=12))
+            p.append(bar("SteelDark", [s * (front_x - 0.16), Rf + 0.08, zF], [s * (front_x - 0.16), Rf + Rf * 0.9, zF], 0.02))
     # Fuel tank and dashboard.
     dash_z = hood_back - 0.02
     p.append(part("cylinder", body, pos=[0, hood_top - 0.12, hood_back + 0.22], rot=[90, 0, 0], radius=0.17,

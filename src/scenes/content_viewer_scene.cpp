@@ -57,6 +57,7 @@ class ContentViewer final : public eng::Component {
   bool focusItems = false;
   bool dress = false;
   float cycleSeconds = 0;
+  std::string view = "threequarter";
 
   void Start() override {
     const GameContent& content = ShippedContent();
@@ -87,6 +88,11 @@ class ContentViewer final : public eng::Component {
       }
     }
     if (changed) Show();
+    // Dress the tractor once its own start-up placed the stored parts.
+    if (pendingDress_ && ++dressDelay_ > 2) {
+      Dress(*pendingDress_);
+      pendingDress_.reset();
+    }
   }
 
  private:
@@ -108,7 +114,10 @@ class ContentViewer final : public eng::Component {
       if (auto* profile = tractor ? tractor->GetComponent<VehicleProfile>() : nullptr) {
         eng::Log::Info("content viewer: tractor " + std::to_string(tractorIndex) + " " + profile->vehicleName);
         Seat(*profile);
-        if (dress) pendingDress_ = profile;
+        if (dress) {
+          pendingDress_ = profile;
+          dressDelay_ = 0;
+        }
       }
     }
     if (!tractor && !focusItems) {
@@ -117,6 +126,28 @@ class ContentViewer final : public eng::Component {
     }
     eng::GameObject* row = showList_ ? BuildRow(content) : nullptr;
     Frame(tractor, row);
+  }
+
+  // A showroom set of parts, one from nearly every list.
+  static void Dress(VehicleProfile& p) {
+    p.PreviewBumper(2);
+    p.PreviewBumperAccessory(1, 1);
+    p.PreviewBumperAccessory(2, 2);
+    p.PreviewBumperFlag(1, 0);
+    p.PreviewBumperChains(1);
+    p.PreviewRoof(1);
+    p.PreviewWoofer(1);
+    p.PreviewSteering(2);
+    p.PreviewSilencer(3, std::min<int>(2, static_cast<int>(p.silencerRoot.size())));
+    p.PreviewSilencerAccessory(2, 0);
+    p.PreviewFrontIndicatorLight(1);
+    p.PreviewRearIndicatorLight(2);
+    p.PreviewRim(3, 0);
+    p.PreviewSpinner(1, 0);
+    p.PreviewWheelLed(1, 0);
+    p.PreviewWooferDecalText("");
+    p.PreviewFrontBumperDecal(2);
+    p.PreviewFrontBumperDecalText(p.vehicleName);
   }
 
   void Seat(VehicleProfile& profile) {
@@ -181,13 +212,20 @@ class ContentViewer final : public eng::Component {
       float halfWidth = b.extents.x + 0.3f;
       float tanHalf = std::tan(glm::radians(camera->fieldOfView * 0.5f)) * camera->aspect();
       float dist = std::max(halfWidth / tanHalf, (b.extents.y + 0.4f) / std::tan(glm::radians(camera->fieldOfView * 0.5f)));
-      cam->SetPosition(b.center + eng::vec3(0, b.extents.y + 0.35f * dist * 0.3f, dist + b.extents.z));
+      cam->SetPosition(b.center + eng::vec3(-0.12f * dist, b.extents.y + 0.35f * dist * 0.3f, dist + b.extents.z));
       cam->LookAt(b.center + eng::vec3(0, 0.1f, 0));
       return;
     }
     eng::vec3 target = tractor ? TreeBounds(tractor).center : eng::vec3(0, 1, 0);
     float size = tractor ? glm::length(TreeBounds(tractor).extents) : 2.f;
-    cam->SetPosition(target + eng::vec3(-0.85f, 0.45f, 0.95f) * (size * 2.1f + 1.f));
+    // Three-quarter front by default; "side", "front", "rear" and "top" for checking.
+    eng::vec3 dir(-0.85f, 0.45f, 0.95f);
+    if (view == "side") dir = {-1.3f, 0.25f, 0.0f};
+    if (view == "front") dir = {0.0f, 0.3f, 1.3f};
+    if (view == "rear") dir = {0.6f, 0.5f, -1.1f};
+    if (view == "top") dir = {-0.2f, 1.3f, 0.3f};
+    if (view == "close") dir = {-0.5f, 0.35f, 0.5f};
+    cam->SetPosition(target + dir * (size * 2.1f + 1.f));
     cam->LookAt(target + eng::vec3(0, -0.1f, 0));
   }
 
@@ -196,6 +234,7 @@ class ContentViewer final : public eng::Component {
   eng::Ref<eng::GameObject> display_;
   eng::Ref<VehicleProfile> pendingDress_;
   float timer_ = 0;
+  int dressDelay_ = 0;
 };
 
 }  // namespace
@@ -244,6 +283,7 @@ eng::SceneBuild BuildContentViewerScene(eng::Scene&) {
   viewer->tractorIndex = std::atoi(Env("TRACTOR_VIEWER_TRACTOR", "0").c_str());
   viewer->focusItems = Env("TRACTOR_VIEWER_FOCUS", "tractor") == "items";
   viewer->dress = Env("TRACTOR_VIEWER_DRESS", "0") == "1";
+  viewer->view = Env("TRACTOR_VIEWER_VIEW", "threequarter");
   viewer->cycleSeconds = static_cast<float>(std::atof(Env("TRACTOR_VIEWER_CYCLE", "0").c_str()));
   co_return;
 }
