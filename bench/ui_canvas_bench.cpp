@@ -16,6 +16,7 @@
 #include "platform/core/runtime.h"
 #include "platform/render/screen.h"
 #include "platform/render/ui_batch.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
@@ -102,5 +103,19 @@ void BM_CanvasFrameAllMoving(benchmark::State& state) {
   Report(state, s);
 }
 BENCHMARK(BM_CanvasFrameAllMoving)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the runtime with the UI services: the controls' own
+// per-frame work (tint transitions) on top of layout and submission.
+void BM_RuntimeFrameWith100Buttons(benchmark::State& state) {
+  Screen400 s;
+  s.runtime.AddSystem<eng::ui::EventSystem>();
+  s.runtime.Frame(1.f / 60);
+  for (auto _ : state) {
+    s.runtime.Frame(1.f / 60);
+    eng::UIBatch::FinishFrame(0);
+  }
+  Report(state, s);
+}
+BENCHMARK(BM_RuntimeFrameWith100Buttons)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

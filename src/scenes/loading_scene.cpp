@@ -25,8 +25,8 @@ eng::SceneBuild BuildLoadingScene(eng::Scene&) {
   b::Picture(canvas, "Vignette", sprites.vignette, vec4(1.f)).Fill();
 
   b::Node centre = b::Empty(canvas, "Centre").At(b::Anchor::Center, {0, 40}).Size(1200, 640);
-  b::Icon(centre, "Tractor", "tractor", theme.primary).At(b::Anchor::Top, {0, -20}).Size(260, 260).DropShadow({0, -6}, {0, 0, 0, 0.5f});
-  b::Label(centre, "Title", "LOADING", b::Style::Title()).At(b::Anchor::Center, {0, 20}).Size(1000, 110);
+  b::Icon(centre, "Tractor", "tractor", theme.primary).At(b::Anchor::Top, {0, 10}).Size(250, 250).DropShadow({0, -6}, {0, 0, 0, 0.5f});
+  b::Label(centre, "Title", "LOADING", b::Style::Title()).At(b::Anchor::Center, {0, -10}).Size(1000, 110);
 
   b::Node bar = b::ProgressBar(centre, "LoadingBar", 100, theme.primary).At(b::Anchor::Bottom, {0, 150}).Size(1100, 46);
   b::Node percent = b::Label(centre, "Percent", "0%", b::Style::Heading().Align(eng::TextAnchor::MiddleCenter))
