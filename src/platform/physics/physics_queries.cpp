@@ -209,6 +209,7 @@ struct Overlaps final : btBroadphaseAabbCallback {
 
 bool PhysicsWorld::WheelSweep(float radius, vec3 from, vec3 to, SweepHit& hit, int layerMask,
                               const Rigidbody* ignore, const Rigidbody* ignore2) {
+  Flush();  // a no-op inside a step
   btVector3 a = ToBt(from), b = ToBt(to);
   btVector3 lo = a, hi = a;
   lo.setMin(b);

@@ -23,9 +23,12 @@ bool FirstRoot(float a, float b, float c, float& t) {
   return true;
 }
 
+// Either winding: the point is inside when it is on the same side of all
+// three edges.
 bool InsideTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c,
                     const btVector3& n) {
-  return (b - a).cross(p - a).dot(n) >= 0 && (c - b).cross(p - b).dot(n) >= 0 && (a - c).cross(p - c).dot(n) >= 0;
+  float u = (b - a).cross(p - a).dot(n), v = (c - b).cross(p - b).dot(n), w = (a - c).cross(p - c).dot(n);
+  return (u >= 0 && v >= 0 && w >= 0) || (u <= 0 && v <= 0 && w <= 0);
 }
 
 }  // namespace

@@ -55,6 +55,21 @@ class DriveWorld {
     go->AddComponent<eng::BoxCollider>()->SetSize(vec3(size, 2, size));
     return r;
   }
+  // A height grid rising along +Z by `grade` (0: flat), 2 m cells, centred
+  // on the origin, passing through it.
+  quat GridSlope(float grade, float size = 200.f) {
+    auto data = std::make_shared<eng::HeightfieldData>();
+    int n = int(size / 2.f) + 1;
+    data->resolutionX = data->resolutionZ = n;
+    data->sizeX = data->sizeZ = size;
+    for (int z = 0; z < n; ++z)
+      for (int x = 0; x < n; ++x) data->heights.push_back((z * 2.f - size * 0.5f) * grade);
+    auto* go = eng::GameObject::Create("Grid");
+    go->SetTag("Terrain");
+    go->transform()->SetPosition(vec3(-size * 0.5f, 0, -size * 0.5f));
+    go->AddComponent<eng::TerrainCollider>()->SetData(data);
+    return eng::AngleAxis(-glm::degrees(std::atan(grade)), vec3(1, 0, 0));
+  }
   // A box on the floor: a kerb, a step.
   eng::GameObject* Block(vec3 centre, vec3 size) {
     auto* go = eng::GameObject::Create("Block");

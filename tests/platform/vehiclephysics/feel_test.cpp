@@ -26,17 +26,20 @@ TEST(TractorFeel, ParkedTractorDoesNotCreep) {
     float grade;
     bool across;
     bool handbrake;
+    bool grid;  // a height grid instead of a box
   };
   const Case cases[] = {
-      {"flat ground, no brake", 0.f, false, false},
-      {"10% slope, facing uphill, handbrake", 0.1f, false, true},
-      {"10% slope, across it, handbrake", 0.1f, true, true},
-      {"10% slope, facing downhill, handbrake", -0.1f, false, true},
+      {"flat ground, no brake", 0.f, false, false, false},
+      {"10% slope, facing uphill, handbrake", 0.1f, false, true, false},
+      {"10% slope, across it, handbrake", 0.1f, true, true, false},
+      {"10% slope, facing downhill, handbrake", -0.1f, false, true, false},
+      {"flat height grid, no brake", 0.f, false, false, true},
+      {"10% height grid, facing uphill, handbrake", 0.1f, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DriveWorld w;
-    quat r = c.grade == 0 ? (w.Flat(), quat(1, 0, 0, 0)) : w.Slope(c.grade, c.across);
+    quat r = c.grid ? w.GridSlope(c.grade) : c.grade == 0 ? (w.Flat(), quat(1, 0, 0, 0)) : w.Slope(c.grade, c.across);
     w.Tractor(r * vec3(0, 0.02f, 0), r);
     w.body->SetSleepThreshold(0);  // stay awake: the tyres must hold it, not sleep
     w.car->handbrakeInput = c.handbrake ? 1.f : 0.f;
