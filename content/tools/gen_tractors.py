@@ -145,7 +145,7 @@ def tractor(t):
         for v in range(4):
             p.append(part("box", "GrilleBlack", pos=[s * (hood_w / 2 + 0.003), hood_bottom + 0.12 + 0.07 * v,
                                                      hood_front - 0.35], size=[0.006, 0.035, 0.3]))
-    p.append(part("box", "EngineGrey", pos=[0, hood_bottom - 0.14, hood_mid - 0.1], size=[hood_w * 0.6, 0.34, hood_len]))
+    p.append(part("box", "EngineGrey", pos=[0, hood_bottom - 0.14, hood_mid + 0.05], size=[hood_w * 0.6, 0.34, hood_len - 0.1]))
     p.append(part("box", "SteelDark", pos=[0, hood_bottom - 0.3, (zR + hood_front) / 2], size=[0.42, 0.22, hood_front - zR]))
     # Grille.
     gz = hood_front + 0.005
@@ -203,8 +203,15 @@ def tractor(t):
                       height=0.004, segments=16))
     # Rear body: transmission between the wheels, deck and seat.
     p.append(part("box", "EngineGrey", pos=[0, Rr, zR], size=[1.1, 0.36, 0.42]))  # rear axle housing
-    p.append(part("roundedBox", body, pos=[0, (0.45 + fender_top) / 2, zR + 0.05], size=[0.9, fender_top - 0.45, 0.9],
-                  radius=0.05, segments=2))
+    # The housing under the seat stops behind the driver's knees; in front of
+    # it is the footwell: a floor and a low tunnel the legs straddle.
+    well_back, well_front = zR + 0.22, hood_back + 0.05
+    p.append(part("roundedBox", body, pos=[0, (0.45 + fender_top) / 2, (zR - 0.45 + well_back) / 2],
+                  size=[0.9, fender_top - 0.45, well_back - (zR - 0.45)], radius=0.05, segments=2))
+    p.append(part("roundedBox", body, pos=[0, (hood_bottom - 0.25 + foot_y + 0.16) / 2, (well_back + well_front) / 2],
+                  size=[0.22, foot_y + 0.16 - (hood_bottom - 0.25), well_front - well_back], radius=0.04, segments=2))
+    p.append(part("box", "SteelDark", pos=[0, foot_y - 0.02, (well_back + well_front) / 2],
+                  size=[0.95, 0.03, well_front - well_back]))
     p.append(part("box", "SteelDark", pos=[0, fender_top + 0.02, zR - 0.25], size=[1.0, 0.04, 0.5]))  # deck
     # Footplates on both sides, with a tread.
     for s in (-1, 1):
@@ -242,9 +249,9 @@ def tractor(t):
     pedal_z = seat_z + 0.52
     pedal_y = foot_y + 0.1
     for s in (-1, 1):
-        p.append(segment("cylinder", "SteelDark", [s * 0.2, foot_y + 0.02, pedal_z - 0.1], [s * 0.19, pedal_y, pedal_z],
+        p.append(segment("cylinder", "SteelDark", [s * 0.2, foot_y + 0.02, pedal_z - 0.1], [s * 0.22, pedal_y, pedal_z],
                          radius=0.015, segments=8))
-        p.append(part("box", "Rubber", pos=[s * 0.19, pedal_y, pedal_z + 0.01], rot=[-40, 0, 0], size=[0.09, 0.02, 0.12]))
+        p.append(part("box", "Rubber", pos=[s * 0.22, pedal_y, pedal_z + 0.01], rot=[-40, 0, 0], size=[0.09, 0.02, 0.12]))
     # Rear: hitch and three-point linkage.
     p.append(part("box", "SteelDark", pos=[0, 0.62, zR - 0.55], size=[0.2, 0.12, 0.45]))
     for s in (-1, 1):
@@ -306,8 +313,8 @@ def tractor(t):
     for i, m in enumerate(mounts):
         chassis_children["SilencerRoot%d" % i] = node(pos=m)
     chassis_children["PlayerRoot"] = node(pos=[0, seat_y, seat_z])
-    chassis_children["LeftPedal"] = node(pos=[-0.19, pedal_y + 0.03, pedal_z - 0.02], rot=[-40, 0, 0])
-    chassis_children["RightPedal"] = node(pos=[0.19, pedal_y + 0.03, pedal_z - 0.02], rot=[-40, 0, 0])
+    chassis_children["LeftPedal"] = node(pos=[-0.22, pedal_y + 0.03, pedal_z - 0.02], rot=[-40, 0, 0])
+    chassis_children["RightPedal"] = node(pos=[0.22, pedal_y + 0.03, pedal_z - 0.02], rot=[-40, 0, 0])
 
     chassis = node(parts=p, children=chassis_children)
 

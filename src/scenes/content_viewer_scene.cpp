@@ -224,7 +224,15 @@ class ContentViewer final : public eng::Component {
     if (view == "front") dir = {0.0f, 0.3f, 1.3f};
     if (view == "rear") dir = {0.6f, 0.5f, -1.1f};
     if (view == "top") dir = {-0.2f, 1.3f, 0.3f};
-    if (view == "close") dir = {-0.5f, 0.35f, 0.5f};
+    if (view == "close" || view == "feet") {
+      // The driver's seat from the front left: hands on the wheel (close) or feet on the pedals.
+      eng::vec3 seat = target;
+      if (auto* p = tractor ? tractor->GetComponent<VehicleProfile>() : nullptr)
+        if (p->playerRoot) seat = p->playerRoot->position() + eng::vec3(0, view == "close" ? 0.45f : -0.35f, 0.3f);
+      cam->SetPosition(seat + (view == "close" ? eng::vec3(-1.2f, 0.45f, 1.1f) : eng::vec3(-0.75f, 1.3f, -0.45f)));
+      cam->LookAt(seat);
+      return;
+    }
     cam->SetPosition(target + dir * (size * 2.1f + 1.f));
     cam->LookAt(target + eng::vec3(0, -0.1f, 0));
   }

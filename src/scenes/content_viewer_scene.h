@@ -10,7 +10,8 @@
 //   TRACTOR_VIEWER_FOCUS=items   frame the row instead of the tractor
 //   TRACTOR_VIEWER_DRESS=1       preview a set of parts on the tractor
 //   TRACTOR_VIEWER_CYCLE=4       show the next tractor every 4 seconds
-//   TRACTOR_VIEWER_VIEW=side     camera: threequarter (default), side, front, rear, top, close
+//   TRACTOR_VIEWER_VIEW=side     camera: threequarter (default), side, front, rear, top,
+//                                close (the hands on the wheel), feet (on the pedals)
 //
 // In a window, the left / right keys step through the tractors and up / down
 // through the lists.
