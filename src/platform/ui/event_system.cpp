@@ -112,8 +112,11 @@ void EventSystem::PointerDown(int id, vec2 position) {
   PointerState& st = pointers_[id];
   if (st.pressed) PointerUp(id, st.data.position);  // a lost release: finish the old press first
   PointerEventData& d = st.data;
+  // A finger starts where it lands: no movement yet. The mouse has been
+  // somewhere all along, so its press carries the motion since then.
+  d.delta = id < 0 && st.seen ? position - d.position : vec2(0.f);
+  st.seen = true;
   d.pointerId = id;
-  d.delta = position - d.position;
   d.position = position;
   d.pressPosition = position;
   d.eligibleForClick = true;
@@ -153,7 +156,8 @@ void EventSystem::PointerMove(int id, vec2 position) {
   PointerState& st = pointers_[id];
   PointerEventData& d = st.data;
   d.pointerId = id;
-  d.delta = position - d.position;
+  d.delta = st.seen ? position - d.position : vec2(0.f);
+  st.seen = true;
   d.position = position;
   if (!st.pressed) {
     // Hover only matters for the mouse; fingers exist only while pressed.

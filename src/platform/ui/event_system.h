@@ -121,6 +121,7 @@ class EventSystem final : public EngineSystem {
   struct PointerState {
     PointerEventData data;
     bool pressed = false;
+    bool seen = false;          // has a position
     Ref<GameObject> lastPress;  // for double taps
   };
   void UpdateHover(PointerEventData& data, GameObject* hit);
