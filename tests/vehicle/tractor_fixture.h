@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -33,6 +35,8 @@
 #include "vehicle/vehicle_modification_profile.h"
 #include "vehicle/vehicle_profile.h"
 #include "vehicle/wheel_spinner.h"
+#include "playerdata/constants.h"
+#include "support/game_fixture.h"
 
 namespace tractor_fixture {
 
@@ -324,5 +328,21 @@ inline std::vector<std::string> ChildNames(const eng::Transform* t) {
     for (eng::Transform* child : t->children()) names.push_back(child->gameObject()->name());
   return names;
 }
+
+// The test base of the profile suites: a headless game, the small content
+// set, and spawning a started copy of the test tractor.
+class TractorTest : public ::testing::Test {
+ protected:
+  testing_support::GameFixture game{testing_support::FixtureOptions{.gameScenes = false, .runObjects = false}};
+  Content content = MakeContent();
+
+  // A started tractor copy (its start-up sequence has run).
+  VehicleProfile* Spawn(TractorOptions o = {}) {
+    eng::GameObject* go = eng::Instantiate(*MakeTractor(content, o));
+    game.StepFrames(1);
+    return go->GetComponent<VehicleProfile>();
+  }
+  static std::string K(const char* suffix, const char* name = "TestTractor") { return game::VehicleKey(name, suffix); }
+};
 
 }  // namespace tractor_fixture

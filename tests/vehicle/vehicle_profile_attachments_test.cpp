@@ -19,19 +19,7 @@ using testing_support::GameFixture;
 
 namespace {
 
-class AttachmentsTest : public ::testing::Test {
- protected:
-  GameFixture game{FixtureOptions{.gameScenes = false, .runObjects = false}};
-  Content content = MakeContent();
-
-  // A started tractor copy (its start-up sequence has run).
-  VehicleProfile* Spawn(TractorOptions o = {}) {
-    eng::GameObject* go = eng::Instantiate(*MakeTractor(content, o));
-    game.StepFrames(1);
-    return go->GetComponent<VehicleProfile>();
-  }
-  static std::string K(const char* suffix) { return VehicleKey("TestTractor", suffix); }
-};
+class AttachmentsTest : public TractorTest {};
 
 struct SlotCase {
   const char* name;

@@ -24,17 +24,8 @@ using testing_support::GameFixture;
 
 namespace {
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public TractorTest {
  protected:
-  GameFixture game{FixtureOptions{.gameScenes = false, .runObjects = false}};
-  Content content = MakeContent();
-
-  VehicleProfile* Spawn(TractorOptions o = {}) {
-    eng::GameObject* go = eng::Instantiate(*MakeTractor(content, o));
-    game.StepFrames(1);
-    return go->GetComponent<VehicleProfile>();
-  }
-  static std::string K(const char* suffix) { return VehicleKey("TestTractor", suffix); }
   static VehicleWheel* W(VehicleProfile* p, WheelCorner c) { return p->carController->Wheel(c); }
   static float Target(VehicleProfile* p, WheelCorner c) {
     return W(p, c)->wheelCollider()->suspensionSpring.targetPosition;

@@ -18,18 +18,7 @@ using testing_support::GameFixture;
 
 namespace {
 
-class PaintDecalsTest : public ::testing::Test {
- protected:
-  GameFixture game{FixtureOptions{.gameScenes = false, .runObjects = false}};
-  Content content = MakeContent();
-
-  VehicleProfile* Spawn(TractorOptions o = {}) {
-    eng::GameObject* go = eng::Instantiate(*MakeTractor(content, o));
-    game.StepFrames(1);
-    return go->GetComponent<VehicleProfile>();
-  }
-  static std::string K(const char* suffix, const char* name = "TestTractor") { return VehicleKey(name, suffix); }
-};
+class PaintDecalsTest : public TractorTest {};
 
 void ExpectColor(eng::vec4 got, eng::vec4 want) {
   EXPECT_NEAR(got.r, want.r, 1e-5f);

@@ -17,18 +17,7 @@ using testing_support::GameFixture;
 
 namespace {
 
-class UpgradesTest : public ::testing::Test {
- protected:
-  GameFixture game{FixtureOptions{.gameScenes = false, .runObjects = false}};
-  Content content = MakeContent();
-
-  VehicleProfile* Spawn(TractorOptions o = {}) {
-    eng::GameObject* go = eng::Instantiate(*MakeTractor(content, o));
-    game.StepFrames(1);
-    return go->GetComponent<VehicleProfile>();
-  }
-  static std::string K(const char* suffix) { return VehicleKey("TestTractor", suffix); }
-};
+class UpgradesTest : public TractorTest {};
 
 }  // namespace
 

@@ -15,18 +15,7 @@ using testing_support::GameFixture;
 
 namespace {
 
-class WheelsTest : public ::testing::Test {
- protected:
-  GameFixture game{FixtureOptions{.gameScenes = false, .runObjects = false}};
-  Content content = MakeContent();
-
-  VehicleProfile* Spawn(TractorOptions o = {}) {
-    eng::GameObject* go = eng::Instantiate(*MakeTractor(content, o));
-    game.StepFrames(1);
-    return go->GetComponent<VehicleProfile>();
-  }
-  static std::string K(const char* suffix) { return VehicleKey("TestTractor", suffix); }
-};
+class WheelsTest : public TractorTest {};
 
 std::string Name(const eng::Ref<game::TireProfile>& t) { return t ? t->gameObject()->name() : "<none>"; }
 std::string Name(const eng::Ref<eng::GameObject>& g) { return g ? g->name() : "<none>"; }
