@@ -12,6 +12,18 @@ namespace b = eng::ui::build;
 using eng::vec2;
 using eng::vec4;
 
+namespace {
+// Free roam and Tochan show the banner while they load (the loading
+// controller leaves the trigger to the scene).
+class BannerOnStart final : public eng::Component {
+ public:
+  eng::Ref<LoadingManager> manager;
+  void Start() override {
+    if (manager) manager->LoadAd();
+  }
+};
+}  // namespace
+
 eng::SceneBuild BuildLoadingScene(eng::Scene&) {
   const eng::ui::Theme& theme = eng::ui::Theme::Get();
   eng::ui::UiSprites& sprites = eng::ui::UiSprites::Get();
@@ -45,6 +57,7 @@ eng::SceneBuild BuildLoadingScene(eng::Scene&) {
   manager->tipText = tip.text();
   manager->SpinnerImg = spinner.image();
   manager->spinSpeed = 240;
+  canvas.go->AddComponent<BannerOnStart>()->manager = manager;
   manager->tips = {
       "TIP: Keep the trolley steady on bends; cargo that touches the water, the road or the ground ends the delivery.",
       "TIP: In Tochan, hold the throttle but watch the temperature: an overheated engine loses the pull.",

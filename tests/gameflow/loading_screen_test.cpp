@@ -90,3 +90,24 @@ TEST(LoadingScreen, WithoutARunStateItLogsAndGoesToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoadingScreen, BannerIsRequestedOnlyOutsideMissions) {
+  for (int mode : {0, 1}) {
+    testing_support::GameFixture f;
+    f.runtime().scenes().Register(kSlowScene, "Never", [](eng::Scene&) -> eng::SceneBuild {
+      for (;;) co_yield 0.5f;
+    });
+    int requests = 0;
+    LoadingManager::requestBanner = [&] { ++requests; };
+    game::GlobalManager::Instance()->gameplayMode = mode;
+    game::GlobalManager::Instance()->gameScenebuildIndex = kSlowScene;
+    f.LoadScene(game::kLoadingScene);
+    f.StepFrames(3);
+    EXPECT_EQ(requests, mode == 0 ? 1 : 0) << "gameplayMode " << mode;
+    LoadingManager::requestBanner = nullptr;
+  }
+}
+
+}  // namespace
