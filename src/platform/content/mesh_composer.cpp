@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/content/content_library.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_factory.h"
 
 namespace eng::content {
@@ -13,42 +14,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Vertices and triangles, each triangle turned so its front faces along the
-// vertex normals (the renderer's winding), like the factory's shapes.
-struct Builder {
-  std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
-  uint32_t Vertex(vec3 p, vec3 n, vec2 uv) {
-    mesh->vertices.push_back(p);
-    mesh->normals.push_back(n);
-    mesh->uv.push_back(uv);
-    return static_cast<uint32_t>(mesh->vertices.size() - 1);
-  }
-  void Tri(uint32_t a, uint32_t b, uint32_t c) {
-    const auto& v = mesh->vertices;
-    vec3 face = glm::cross(v[b] - v[a], v[c] - v[a]);
-    vec3 want = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
-    if (glm::dot(face, want) < 0) std::swap(b, c);
-    mesh->indices.insert(mesh->indices.end(), {a, b, c});
-  }
-  void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    Tri(a, b, c);
-    Tri(a, c, d);
-  }
-  // A flat face of four corners (in order around it) with its own normal.
-  void Face(vec3 a, vec3 b, vec3 c, vec3 d, vec3 outward) {
-    vec3 n = glm::cross(b - a, d - a);
-    if (glm::length(n) < 1e-9f) n = glm::cross(c - b, a - b);
-    n = glm::length(n) < 1e-9f ? outward : glm::normalize(n);
-    if (glm::dot(n, outward) < 0) n = -n;
-    uint32_t i = Vertex(a, n, {0, 0}), j = Vertex(b, n, {1, 0}), k = Vertex(c, n, {1, 1}), l = Vertex(d, n, {0, 1});
-    Quad(i, j, k, l);
-  }
-  std::shared_ptr<Mesh> Done(const char* name) {
-    mesh->name = name;
-    mesh->RecalculateBounds();
-    return mesh;
-  }
-};
+using Builder = MeshBuilder;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/render/mesh_factory.h"
 
+#include "platform/render/mesh_builder.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,42 +10,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Collects vertices and triangles; every triangle is turned so that its
-// front (clockwise as seen by a viewer) faces along the vertex normals, so
-// the shapes below only have to get their normals right.
-struct Builder {
-  std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
-  uint32_t Vertex(vec3 p, vec3 n, vec2 uv) {
-    mesh->vertices.push_back(p);
-    mesh->normals.push_back(n);
-    mesh->uv.push_back(uv);
-    return static_cast<uint32_t>(mesh->vertices.size() - 1);
-  }
-  void Tri(uint32_t a, uint32_t b, uint32_t c) {
-    const auto& v = mesh->vertices;
-    vec3 face = glm::cross(v[b] - v[a], v[c] - v[a]);
-    vec3 want = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
-    if (glm::dot(face, want) < 0) std::swap(b, c);
-    mesh->indices.insert(mesh->indices.end(), {a, b, c});
-  }
-  void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    Tri(a, b, c);
-    Tri(a, c, d);
-  }
-  // A (cols+1) x (rows+1) vertex grid starting at index `first`, row-major.
-  void Grid(uint32_t first, int cols, int rows) {
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) {
-        uint32_t i = first + r * (cols + 1) + c;
-        Quad(i, i + 1, i + cols + 2, i + cols + 1);
-      }
-  }
-  std::shared_ptr<Mesh> Done(const char* name) {
-    mesh->name = name;
-    mesh->RecalculateBounds();
-    return mesh;
-  }
-};
+using Builder = MeshBuilder;
 
 }  // namespace
 
