@@ -10,13 +10,14 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/texture.h"
 
 namespace game {
 namespace {
 
-constexpr int kCellPixels = CardIconRenderer::kIconSize * 2;  // rendered at 2x, filtered down
+constexpr int kCellPixels = CardIconRenderer::kCellPixels;
 constexpr int kMaxAtlasPixels = 2048;
 constexpr int kMaxCells = (kMaxAtlasPixels / kCellPixels) * (kMaxAtlasPixels / kCellPixels);
 constexpr float kCellWorld = 1.f;           // metres per cell on the staging plane
@@ -43,42 +44,6 @@ bool WorldBounds(eng::GameObject* go, eng::Bounds& out) {
     }
   }
   return any;
-}
-
-// Cuts cell (cx, cy) out of the read-back atlas and halves it with a box
-// filter weighted by coverage, so edges stay clean against any card colour.
-std::shared_ptr<eng::Texture> CutCell(const eng::Texture& atlas, int cx, int cy) {
-  const int n = CardIconRenderer::kIconSize;
-  std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
-  const auto& src = atlas.pixels();
-  const int w = atlas.width();
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          const int sx = cx * kCellPixels + x * 2 + dx;
-          const int sy = cy * kCellPixels + y * 2 + dy;
-          const uint8_t* p = &src[(static_cast<size_t>(sy) * w + sx) * 4];
-          const float pa = p[3] / 255.f;
-          r += p[0] * pa;
-          g += p[1] * pa;
-          b += p[2] * pa;
-          a += pa;
-        }
-      uint8_t* o = &rgba[(static_cast<size_t>(y) * n + x) * 4];
-      if (a > 0.f) {
-        o[0] = static_cast<uint8_t>(std::min(255.f, r / a));
-        o[1] = static_cast<uint8_t>(std::min(255.f, g / a));
-        o[2] = static_cast<uint8_t>(std::min(255.f, b / a));
-      }
-      o[3] = static_cast<uint8_t>(std::min(255.f, a / 4.f * 255.f + 0.5f));
-    }
-  }
-  auto tex = eng::Texture::Create(n, n, rgba.data());
-  tex->wrapMode = eng::TextureWrapMode::Clamp;
-  tex->mipmaps = false;
-  return tex;
 }
 
 }  // namespace
@@ -115,8 +80,8 @@ bool CardIconRenderer::Photograph(std::vector<std::shared_ptr<eng::Texture>>& ou
   camera->orthographic = true;
   camera->clearFlags = eng::CameraClearFlags::SolidColor;
   camera->backgroundColor = {0, 0, 0, 0};
-  camera->nearClipPlane = 1.f;
-  camera->farClipPlane = 100.f;
+  camera->nearClipPlane = 0.5f;
+  camera->farClipPlane = 20.f;
   camera->cullingMask = 1 << kIconLayer;
   camera->SetEnabled(false);  // drawn on demand only, never by the frame loop
   // A three-quarter view from the front right, a little from above: the
@@ -153,21 +118,29 @@ bool CardIconRenderer::Photograph(std::vector<std::shared_ptr<eng::Texture>>& ou
       t->SetPosition(t->position() + (cell - scaledCentre));
     }
 
-    auto target = std::make_shared<eng::RenderTexture>(cols * kCellPixels, rows * kCellPixels, 24);
-    target->Create();
-    camera->targetTexture = target;
+    auto sheet = std::make_shared<eng::RenderTexture>(cols * kCellPixels, rows * kCellPixels, 24);
+    sheet->filterMode = eng::FilterMode::Bilinear;
+    sheet->wrapMode = eng::TextureWrapMode::Clamp;
+    ok = sheet->Create();
+    camera->targetTexture = sheet;
     camera->orthographicSize = rows * kCellWorld * 0.5f;
-    rig->transform()->SetPosition(centre - forward * 50.f);
+    // Close in front of the grid: well inside the fog's start, so the parts
+    // keep their colours. Shadows are kept short for the picture: the parts
+    // have nothing to cast them on, and a full shadow pass would cost as much
+    // as the picture itself (switching shadows off instead would build a
+    // second set of shaders on the first start).
+    rig->transform()->SetPosition(centre - forward * 5.f);
+    const float shadowDistance = eng::QualitySettings::shadowDistance;
+    eng::QualitySettings::shadowDistance = 0.1f;
     camera->Render();
-    ok = target->ReadBack();
-    if (ok) {
-      for (int i = 0; i < count; ++i) out[first + i] = CutCell(*target, i % cols, i / cols);
-      photographed_ += count;
-    } else {
-      eng::Log::Error("garage: could not read back the card icon image; cards show drawn icons");
-    }
+    eng::QualitySettings::shadowDistance = shadowDistance;
     camera->targetTexture = nullptr;
-    target->Release();
+    for (int i = 0; i < count; ++i) {
+      const int cx = i % cols, cy = i / cols;
+      out[first + i] = std::make_shared<CardIconTexture>(
+          sheet, eng::Rect{float(cx) / cols, float(cy) / rows, 1.f / cols, 1.f / rows});
+    }
+    photographed_ += count;
     for (eng::GameObject* go : staged) eng::Destroy(go);
   }
   eng::Destroy(rig);

@@ -4,11 +4,12 @@
 // Item templates are photographed: every template that needs an icon is
 // built at a staging spot far below the garage, scaled into its own cell of
 // a grid that faces an orthographic camera at a three-quarter angle, and the
-// whole grid is drawn in one pass into a render texture at twice the icon
-// size. The image is read back once and cut into one small texture per item
-// (box-filtered down, which smooths the edges). One draw and one read-back
-// for every item is what keeps the garage's start inside its budget; one
-// camera render per item cost a shadow pass and a target switch each.
+// whole grid is drawn in one pass into one render texture. Each item's icon
+// is then a CardIconTexture: a window onto its cell of that image, drawn by
+// the card straight from the GPU. One draw for every item, and no read-back,
+// is what keeps the garage's start inside its budget: one camera render per
+// item cost a shadow pass and a target switch each, and reading the image
+// back to cut it into small textures cost more than drawing it.
 //
 // Items without a template (the empty choice, engine and horn sounds) and
 // the fixed menu entries get drawn pictograms instead (DrawIcon).
@@ -21,10 +22,11 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/screen.h"
+#include "platform/render/texture.h"
 
 namespace eng {
 class Template;
-class Texture;
 }  // namespace eng
 
 namespace game {
@@ -39,9 +41,26 @@ enum class IconGlyph {
   Wrench,     // a generic part
 };
 
+// One photographed icon: its cell of the shared render texture. Anything
+// that draws a texture with a region (the card's raw image) shows just the
+// cell; drawn whole, it would show the whole sheet.
+class CardIconTexture final : public eng::Texture {
+ public:
+  CardIconTexture(std::shared_ptr<eng::RenderTexture> sheet, eng::Rect uvRect)
+      : eng::Texture(1, 1), sheet_(std::move(sheet)), uvRect_(uvRect) {}
+  const eng::Rect& uvRect() const { return uvRect_; }
+  const std::shared_ptr<eng::RenderTexture>& sheet() const { return sheet_; }
+  unsigned nativeHandle() override { return sheet_ ? sheet_->nativeHandle() : 0; }
+
+ private:
+  std::shared_ptr<eng::RenderTexture> sheet_;
+  eng::Rect uvRect_;
+};
+
 class CardIconRenderer {
  public:
-  static constexpr int kIconSize = 96;  // pixels of a finished icon
+  static constexpr int kIconSize = 96;   // pixels of a drawn pictogram
+  static constexpr int kCellPixels = 128;  // pixels of a photographed cell
 
   // Queues a template whose picture goes into `*target` (which must stay
   // valid until RenderAll). A template queued twice is photographed once.

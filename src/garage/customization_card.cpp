@@ -1,5 +1,7 @@
 #include "garage/customization_card.h"
 
+#include "garage/card_icon_renderer.h"
+
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/image.h"
@@ -29,6 +31,9 @@ void CustomizationCard::SetupCard(const std::string& str, std::shared_ptr<eng::T
   FindParts();
   if (titleText) titleText->text = str;
   if (iconImage) {
+    // A photographed icon is a cell of a shared sheet: show just that cell.
+    const auto* cell = dynamic_cast<const CardIconTexture*>(icon.get());
+    iconImage->uvRect = cell ? cell->uvRect() : eng::Rect{0, 0, 1, 1};
     iconImage->texture = icon;
     // An empty picture would draw as a white block; a card without an icon
     // shows its frame and title only.

@@ -60,7 +60,7 @@ void GarageCamera::FrameSubject() {
   // Aim a little low: the tractor then sits above the home screen's
   // bottom row of controls instead of behind it.
   const float bottom = b.min().y, top = b.max().y;
-  target = {b.center.x, std::max(floorY + 0.3f, bottom + (top - bottom) * framingHeight * 0.8f), b.center.z};
+  target = {b.center.x, std::max(floorY + 0.3f, bottom + (top - bottom) * framingHeight), b.center.z};
   minDistance = radius * framingMin;
   maxDistance = radius * framingMax;
   // The player's zoom is kept as a place within the range, so it carries

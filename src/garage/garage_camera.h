@@ -57,7 +57,7 @@ class GarageCamera final : public eng::Component,
   std::function<Framing()> subject;
   float framingDistance = 3.0f;  // wanted distance, in radii of the subject's bounds
   float framingMin = 1.9f, framingMax = 4.4f;
-  float framingHeight = 0.55f;   // where on the subject's height the view aims, 0 floor .. 1 top
+  float framingHeight = 0.3f;    // where on the subject's height the view aims, 0 floor .. 1 top
 
   // Puts the view at the wanted angles at once (no smoothing).
   void SnapToTarget();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "garage/card_highlight.h"
 #include "garage/customization_card.h"
 #include "garage/customization_filter_card.h"
 #include "garage/garage_camera.h"
@@ -45,6 +46,8 @@ const eng::ui::Theme& T() { return eng::ui::Theme::Get(); }
 constexpr float kCardWidth = 196, kCardHeight = 232;
 constexpr float kListHeight = 272;  // the bottom strip
 constexpr float kTopBar = 150;
+// Lighter than the panels, so dark parts (black tyres) stand out on their cards.
+constexpr vec4 kCardColor{0.30f, 0.36f, 0.46f, 1.f};
 
 // A coloured plate with a label, for the pill-shaped read-outs.
 Node Plate(Node parent, const std::string& name, vec4 color) {
@@ -65,7 +68,7 @@ std::shared_ptr<eng::Template> CardTemplate() {
     auto* bg = card.go->AddComponent<eng::ui::Image>();
     bg->sprite = eng::ui::UiSprites::Get().panel;
     bg->type = eng::ui::Image::Type::Sliced;
-    bg->color = T().panelRaised;
+    bg->color = kCardColor;
     auto* button = card.go->AddComponent<eng::ui::Button>();
     button->targetGraphic = bg;
     button->pressedScale = 0.95f;
@@ -158,7 +161,8 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // ---- Garage home -----------------------------------------------------------
   Node home = b::Empty(canvas, "GarageHome").Fill();
   m->garageScreen = home.go;
-  Node namePlate = b::Empty(home, "NamePlate").At(Anchor::Top, {0, -150}).Size(1000, 110);
+  // The name sits under the tractor, above the controls, clear of the driver.
+  Node namePlate = b::Empty(home, "NamePlate").At(Anchor::Bottom, {0, 196}).Size(1000, 104);
   b::Label(namePlate, "Name", "", Style::Title().Fit()).Fill();
   m->vehicleNameText = namePlate.Find<eng::ui::Text>();
   b::IconButton(home, "PreviousTractor", "chevronLeft")
@@ -198,7 +202,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
       .OnClick([m] { m->BuyVehicle(); });
 
   b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap())
-      .At(Anchor::Bottom, {0, 210})
+      .At(Anchor::Bottom, {0, 4})
       .Size(1000, 40);
 
   // ---- Tractor stats ---------------------------------------------------------------
@@ -226,6 +230,10 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // Beside the back button, clear of the balances on the right.
   Node titlePlate = Plate(canvas, "ListTitle", vec4(0, 0, 0, 0.5f)).At(Anchor::TopLeft, {176, -37}).Size(620, 96);
   b::Label(titlePlate, "Text", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill();
+  auto* highlight = host->AddComponent<CardHighlight>();
+  highlight->menu = m;
+  highlight->normalColor = kCardColor;
+  highlight->selectedColor = T().primary;
   auto* title = host->AddComponent<GarageScreenTitle>();
   title->menu = m;
   title->label = titlePlate.Find<eng::ui::Text>();

@@ -78,7 +78,9 @@ TEST(GarageNavigation, EachScreenShowsItsObjectsAndTheBackButtonLeadsToItsParent
     EXPECT_TRUE(Shown(m->backBtnGo));
     EXPECT_FALSE(Shown(m->garageTopIconsRoot));
     EXPECT_EQ(m->backButton->onClick.listenerCount(), 1) << "the back action replaces, never adds";
-    if (k.shown[0] == "list") EXPECT_FALSE(Shown(m->listViewPurchaseRoot)) << "a list opens without the purchase panel";
+    if (k.shown[0] == "list") {
+      EXPECT_FALSE(Shown(m->listViewPurchaseRoot)) << "a list opens without the purchase panel";
+    }
     rig.Back();
     EXPECT_EQ(m->currentScreenIndex, k.back);
   }
