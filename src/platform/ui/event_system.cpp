@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 
 namespace eng::ui {

@@ -43,7 +43,7 @@ struct PointerEventData {
   Ref<GameObject> rawPointerPress;    // the object hit by the press
   Ref<GameObject> pointerDrag;        // the drag handler
   Ref<GameObject> pointerCurrentRaycast;
-  Graphic* hitGraphic = nullptr;
+  Ref<Graphic> hitGraphic;           // the graphic under the pointer
   bool used = false;
   void Use() { used = true; }
 };

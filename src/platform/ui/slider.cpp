@@ -104,8 +104,11 @@ void Slider::OnPointerDown(PointerEventData& e) {
   offset_ = vec2(0.f);
   // Grabbing the handle keeps it under the finger; elsewhere the value jumps.
   if (handleRect && handleRect->ContainsScreenPoint(e.position)) {
-    RectTransform* area = ParentRect(handleRect);
-    if (area) offset_ = area->ScreenToLocal(e.position) - area->ScreenToLocal(vec2(handleRect->screenRect().x + handleRect->screenRect().width / 2, handleRect->screenRect().y + handleRect->screenRect().height / 2));
+    if (RectTransform* area = ParentRect(handleRect)) {
+      Rect h = handleRect->screenRect();
+      vec2 centre(h.x + h.width / 2, h.y + h.height / 2);
+      offset_ = area->ScreenToLocal(e.position) - area->ScreenToLocal(centre);
+    }
     return;
   }
   UpdateDrag(e.position);
