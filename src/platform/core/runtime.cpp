@@ -95,6 +95,8 @@ void Runtime::Frame(float unscaledDt) {
     t.inFixedStep = false;
   }
   if (steps == maxPhysicsStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, double(t.fixedDeltaTime));
+  t.fixedStepFraction = static_cast<float>(std::clamp(fixedAccumulator_ / t.fixedDeltaTime, 0.0, 1.0));
+  for (auto& s : systems_) s->AfterPhysics();
 
   RunPendingStarts();
   ForEachLive([](Component* c) { c->LateUpdate(); });

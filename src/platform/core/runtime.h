@@ -10,7 +10,8 @@
 //                 condition, a request or a child routine
 //   4. physics    per 0.02 s step (capped per frame): pending Start,
 //                 FixedUpdate, systems' FixedStep (simulation, trigger and
-//                 collision events), then routines waiting for the step
+//                 collision events), then routines waiting for the step;
+//                 then systems' AfterPhysics once
 //   5. late       pending Start, then LateUpdate
 //   6. IK         OnAnimatorIK, then systems' AfterIK (the solver)
 //   7. render     systems' Render
@@ -37,6 +38,8 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void InputPhase() {}
   virtual void FixedStep(float /*dt*/) {}
+  // After the frame's physics steps, before LateUpdate (pose smoothing).
+  virtual void AfterPhysics() {}
   virtual void AfterIK() {}
   virtual void Render() {}
   virtual void OnSceneActivated(Scene& /*scene*/) {}

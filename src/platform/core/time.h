@@ -17,6 +17,7 @@ struct TimeState {
   double fixedTime = 0;
   uint64_t frameCount = 0;
   float fixedDeltaTime = 0.02f;
+  float fixedStepFraction = 0;   // game time past the last physics step, in steps (0..1)
   float maximumDeltaTime = 1.f / 3.f;  // a long hitch never feeds more than this into game time
   bool inFixedStep = false;
 };

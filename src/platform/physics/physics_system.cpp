@@ -33,6 +33,11 @@ void PhysicsSystem::FixedStep(float dt) {
   for (size_t i = 0; i < worlds_.size(); ++i) worlds_[i].world->Step(dt);
 }
 
+void PhysicsSystem::AfterPhysics() {
+  float fraction = Runtime::Current().time().fixedStepFraction;
+  for (size_t i = 0; i < worlds_.size(); ++i) worlds_[i].world->Interpolate(fraction);
+}
+
 void PhysicsSystem::OnSceneUnloading(Scene& scene) {
   for (auto it = worlds_.begin(); it != worlds_.end(); ++it) {
     if (it->scene != &scene) continue;

@@ -26,6 +26,7 @@ class PhysicsSystem final : public EngineSystem {
   static PhysicsSystem* Get();
 
   void FixedStep(float dt) override;
+  void AfterPhysics() override;
   void OnSceneUnloading(Scene& scene) override;
 
  private:

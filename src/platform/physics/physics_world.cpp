@@ -577,10 +577,48 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
+void PhysicsWorld::RestoreSmoothedPoses() {
+  // An in-between pose shown last frame is not where the body is: put the
+  // physics pose back before anything reads it, unless code has moved the
+  // Transform since (that is a teleport, handled as usual).
+  for (Rigidbody* rb : bodies_) {
+    if (!rb->smoothed_) continue;
+    rb->smoothed_ = false;
+    Transform* t = rb->transform();
+    if (t->worldVersion() != rb->seenVersion_ || !rb->body_) continue;
+    t->SetPositionAndRotation(rb->position(), rb->rotation());
+    rb->seenVersion_ = t->worldVersion();
+  }
+}
+
+void PhysicsWorld::Interpolate(float fraction) {
+  for (Rigidbody* rb : bodies_) {
+    btRigidBody* b = rb->body_.get();
+    if (!rb->interpolate_ || !b || rb->isKinematic_ || !b->isActive()) continue;
+    Transform* t = rb->transform();
+    if (t->worldVersion() != rb->seenVersion_) continue;  // moved by code this frame
+    const btTransform& now = b->getWorldTransform();
+    quat q = glm::slerp(rb->prevRot_, ToGlm(now.getRotation()), fraction);
+    vec3 com = glm::mix(rb->prevPos_, ToGlm(now.getOrigin()), fraction);
+    t->SetPositionAndRotation(com - q * rb->comOffset_, q);
+    rb->seenVersion_ = t->worldVersion();
+    rb->smoothed_ = true;
+  }
+  // Parents wrote before children above, so versions of nested bodies are
+  // settled only now.
+  for (Rigidbody* rb : bodies_) rb->seenVersion_ = rb->transform()->worldVersion();
+}
+
 void PhysicsWorld::Step(float dt) {
   if (shutDown_) return;
   Flush();
+  RestoreSmoothedPoses();
   PushTransforms(dt);
+  for (Rigidbody* rb : bodies_)
+    if (rb->body_) {
+      rb->prevPos_ = ToGlm(rb->body_->getWorldTransform().getOrigin());
+      rb->prevRot_ = ToGlm(rb->body_->getWorldTransform().getRotation());
+    }
   inStep_ = true;
   world_->stepSimulation(dt, 0, dt);
   inStep_ = false;

@@ -65,6 +65,9 @@ class PhysicsWorld {
   void Step(float dt);
   // Creates pending bodies and shapes now (queries and Step do this).
   void Flush();
+  // Puts interpolating bodies' Transforms `fraction` (0..1) of the way from
+  // their pose before the last step to the pose after it.
+  void Interpolate(float fraction);
 
   // Queries. `ignore` skips one body (a wheel ignores its own vehicle).
   bool Raycast(vec3 origin, vec3 direction, float maxDistance, RaycastHit& hit, int layerMask = kDefaultRaycastLayers,
@@ -128,6 +131,7 @@ class PhysicsWorld {
 
   static void PreTickThunk(btDynamicsWorld* world, float dt);
   void PushTransforms(float dt);
+  void RestoreSmoothedPoses();
   void WriteBack();
   void GatherTouches(std::vector<Touch>& out);
   void DispatchEvents();

@@ -79,6 +79,13 @@ class Rigidbody final : public Component {
   float sleepThreshold() const { return sleepThreshold_; }
   void SetSleepThreshold(float v);
 
+  // Smooth the Transform between physics steps: frames come at the display
+  // rate, steps at 50 Hz, so without this a moving body visibly stutters.
+  // The Transform then trails the physics pose by up to one step; position()
+  // and rotation() always answer the physics pose.
+  bool interpolate() const { return interpolate_; }
+  void SetInterpolate(bool on) { interpolate_ = on; }
+
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -122,6 +129,10 @@ class Rigidbody final : public Component {
   int depth_ = 0;           // hierarchy depth, for parent-first write-back
   bool queued_ = false;
   bool inWorld_ = false;
+  bool interpolate_ = false;
+  bool smoothed_ = false;   // the Transform holds an in-between pose just now
+  vec3 prevPos_{0.f};       // physics pose (centre of mass) before the last step
+  quat prevRot_{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace eng

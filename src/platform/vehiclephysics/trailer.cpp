@@ -25,6 +25,7 @@ void Trailer::Init() {
   if (!COM) COM = root->Find("COM");
   if (COM) rb->SetCenterOfMass(COM->localPosition());
   rb->SetSleepThreshold(std::min(rb->sleepThreshold(), 0.02f));
+  rb->SetInterpolate(true);
   if (trailerWheels.empty()) {
     // Each wheel's model is the first child of its wheel object.
     for (WheelCollider* wc : gameObject()->GetComponentsInChildren<WheelCollider>(true)) {

@@ -100,6 +100,9 @@ void VehicleController::Awake() {
     // A crawling tractor must not fall asleep under Bullet's default
     // thresholds (0.8 m/s); it sleeps only when truly still.
     rb->SetSleepThreshold(std::min(rb->sleepThreshold(), 0.02f));
+    // The chase camera and the eye follow the tractor every frame, not
+    // every physics step.
+    rb->SetInterpolate(true);
   }
   CreateAudios();
   if (runEngineAtAwake) StartEngine();

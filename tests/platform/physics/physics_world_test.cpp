@@ -298,3 +298,51 @@ TEST(PhysicsWorld, DestroyingObjectsMidSceneAndUnloadingLeavesNothingDangling) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsWorld, InterpolatedBodiesMoveEveryFrameAndStillTeleport) {
+  testing_support::FixtureOptions o = PhysicsOnly();
+  o.frameTime = 1.f / 60.f;  // frames faster than the 50 Hz steps
+  for (bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "interpolated" : "raw");
+    GameFixture game(o);
+    eng::GameObject* puck;
+    {
+      eng::CreationScope scope;
+      puck = eng::GameObject::Create("Puck");
+      scope.SetRoot(puck);
+      puck->AddComponent<eng::SphereCollider>();
+      auto* rb = puck->AddComponent<eng::Rigidbody>();
+      rb->SetUseGravity(false);
+      rb->SetDrag(0);
+      rb->SetSleepThreshold(0);
+      rb->SetInterpolate(smooth);
+      rb->SetVelocity(vec3(3, 0, 0));
+    }
+    game.StepFrames(10);
+    float last = puck->transform()->position().x, smallest = 1e9f, largest = 0;
+    for (int i = 0; i < 60; ++i) {
+      game.StepFrames(1);
+      float x = puck->transform()->position().x;
+      smallest = std::min(smallest, x - last);
+      largest = std::max(largest, x - last);
+      last = x;
+    }
+    if (smooth) {
+      EXPECT_GT(smallest, 0.7f * 3.f / 60.f) << "moves every frame";
+      EXPECT_LT(largest, 1.3f * 3.f / 60.f) << "and evenly";
+    } else {
+      EXPECT_EQ(smallest, 0.f) << "some frames have no step";
+    }
+    // The physics pose leads the shown one by less than a step.
+    float lead = puck->GetComponent<eng::Rigidbody>()->position().x - puck->transform()->position().x;
+    EXPECT_GE(lead, -1e-4f);
+    EXPECT_LE(lead, 3.f * 0.02f + 1e-4f);
+    puck->transform()->SetPosition(vec3(-50, 0, 0));
+    game.StepFrames(3);
+    EXPECT_LT(puck->GetComponent<eng::Rigidbody>()->position().x, -49.f) << "a teleport still wins";
+  }
+}
+
+}  // namespace

@@ -116,13 +116,16 @@ class DriveWorld {
   void Seconds(float s) { game.StepFrames(static_cast<int>(std::lround(s / 0.02f))); }
   void Step() { game.StepFrames(1); }
 
-  vec3 position() const { return tractor->transform()->position(); }
+  // Where the physics has the tractor (its Transform trails by up to one
+  // step: it is smoothed for display).
+  vec3 position() const { return body->position(); }
+  vec3 forward() const { return body->rotation() * eng::kForward; }
   // Heading in degrees, positive turned right (clockwise from above).
   float heading() const {
-    vec3 f = tractor->transform()->forward();
+    vec3 f = forward();
     return glm::degrees(std::atan2(f.x, f.z));
   }
-  float forwardSpeed() const { return glm::dot(body->velocity(), tractor->transform()->forward()); }
+  float forwardSpeed() const { return glm::dot(body->velocity(), forward()); }
 
   eng::GameObject* tractor = nullptr;
   eng::GameObject* trolleyObject = nullptr;

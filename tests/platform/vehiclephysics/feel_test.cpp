@@ -138,7 +138,7 @@ TEST(TractorFeel, ThrottleGovernorNeutralAndReverse) {
     vec3 start = d.position();
     c.set(d);
     d.Seconds(5.f);
-    float moved = glm::dot(d.position() - start, d.tractor->transform()->forward());
+    float moved = glm::dot(d.position() - start, d.forward());
     EXPECT_GE(moved, c.minMove);
     EXPECT_LE(moved, c.maxMove);
   }
