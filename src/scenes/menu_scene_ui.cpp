@@ -15,6 +15,7 @@
 #include "garage/garage_texts.h"
 #include "garage/menu_manager.h"
 #include "garage/screen_title.h"
+#include "garage/tire_size_panel.h"
 #include "garage/touch_area.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -273,19 +274,23 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   b::Label(tyre, "SizeLabel", texts::kTireSize.english, Style::Small().Bold())
       .At(Anchor::TopLeft, {32, -24})
       .Size(376, 40);
-  b::Slider(tyre, "SizeSlider", 0.3f, 0.9f, 0.5f)
-      .At(Anchor::TopLeft, {32, -74})
-      .Size(376, T().sliderHeight)
-      .Get<eng::ui::Slider>()
-      ->onValueChanged.AddListener([m](float v) { m->TireSize(v); });
+  auto* sizeSlider = b::Slider(tyre, "SizeSlider", 0.3f, 0.9f, 0.5f)
+                         .At(Anchor::TopLeft, {32, -74})
+                         .Size(376, T().sliderHeight)
+                         .Get<eng::ui::Slider>();
+  sizeSlider->onValueChanged.AddListener([m](float v) { m->TireSize(v); });
   b::Label(tyre, "WidthLabel", texts::kTireWidth.english, Style::Small().Bold())
       .At(Anchor::TopLeft, {32, -150})
       .Size(376, 40);
-  b::Slider(tyre, "WidthSlider", 0.7f, 1.5f, 1.f)
-      .At(Anchor::TopLeft, {32, -200})
-      .Size(376, T().sliderHeight)
-      .Get<eng::ui::Slider>()
-      ->onValueChanged.AddListener([m](float v) { m->TireWidth(v); });
+  auto* widthSlider = b::Slider(tyre, "WidthSlider", 0.7f, 1.5f, 1.f)
+                          .At(Anchor::TopLeft, {32, -200})
+                          .Size(376, T().sliderHeight)
+                          .Get<eng::ui::Slider>();
+  widthSlider->onValueChanged.AddListener([m](float v) { m->TireWidth(v); });
+  auto* follow = tyre.go->AddComponent<TireSizePanel>();
+  follow->menu = m;
+  follow->sizeSlider = sizeSlider;
+  follow->widthSlider = widthSlider;
 
   // ---- Screens still being built --------------------------------------------------
   Node paint = ComingSoon(canvas, "PaintScreen", texts::kTitlePaint);

@@ -15,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "scenes/menu_scene.h"
 #include "support/game_fixture.h"
@@ -132,6 +133,9 @@ TEST(MenuScene, FilterTabsAndTheTyreSlidersAreWired) {
   g.TapAt({r.x + r.width - 2, r.y + r.height * 0.5f});
   EXPECT_NEAR(t->wheelScaleRear, 0.9f, 0.02f);
   EXPECT_FLOAT_EQ(t->wheelScaleFront, front);
+  // Choosing the front tab moves the slider to the front tyres' size.
+  g.TapAt(g.Centre(m->cardFilterPool[1]->gameObject()));
+  EXPECT_FLOAT_EQ(slider->GetComponent<eng::ui::Slider>()->value(), front);
 }
 
 TEST(MenuScene, EveryCardHasAPictureAndEveryListFitsThePool) {
@@ -181,6 +185,23 @@ TEST(MenuScene, DraggingEmptySpaceTurnsTheViewButNeverThroughTheFloor) {
   eng::Input::InjectPointerUp(0, play + eng::vec2(-200, 0));
   game.StepFrames(5);
   EXPECT_NEAR(orbit->yaw, settled, 0.5f);
+
+  // Two fingers spreading apart on empty space zoom in.
+  const float before = orbit->distance;
+  const eng::vec2 a{560, 420}, c{720, 420};
+  eng::Input::InjectPointerDown(1, a);
+  eng::Input::InjectPointerDown(2, c);
+  game.StepFrames(1);
+  for (int i = 1; i <= 8; ++i) {
+    eng::Input::InjectPointerMove(1, a - eng::vec2(12.f * i, 0));
+    eng::Input::InjectPointerMove(2, c + eng::vec2(12.f * i, 0));
+    game.StepFrames(1);
+  }
+  eng::Input::InjectPointerUp(1, a - eng::vec2(96, 0));
+  eng::Input::InjectPointerUp(2, c + eng::vec2(96, 0));
+  game.StepFrames(2);
+  EXPECT_LT(orbit->distance, before * 0.8f) << "a pinch outwards brings the camera closer";
+  EXPECT_NEAR(orbit->yaw, settled, 0.5f) << "a pinch does not turn the view";
 
   // The wheel zooms, within its limits.
   for (int i = 0; i < 30; ++i) {
