@@ -8,9 +8,11 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_types.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/vehiclephysics/trailer.h"
+#include "platform/vehiclephysics/vehicle_camera.h"
 #include "platform/vehiclephysics/vehicle_scene_manager.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
 
@@ -117,8 +119,20 @@ void VehicleController::Start() {
       if (!m->activePlayerVehicle) m->RegisterPlayer(this);
 }
 
+void VehicleController::OnCollisionEnter(const Collision& collision) {
+  // A hard knock shakes the player's chase view.
+  float impact = glm::length(collision.relativeVelocity);
+  if (impact < 2.f) return;
+  if (VehicleSceneManager* m = VehicleSceneManager::Instance())
+    if (m->activePlayerVehicle.get() == this && m->activePlayerCamera) m->activePlayerCamera->Shake(impact);
+}
+
 void VehicleController::OnDestroy() {
   if (attachedTrailer) attachedTrailer->DetachTrailer();
+}
+
+void VehicleController::AttachTrailer(Trailer* trailer) {
+  if (trailer) trailer->AttachTrailer(this);
 }
 
 void VehicleController::StartEngine() {

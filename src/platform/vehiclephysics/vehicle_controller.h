@@ -122,6 +122,8 @@ class VehicleController final : public Component {
 
   // --- trolley ---
   Ref<Trailer> attachedTrailer;
+  // Hitches a trolley (runs its set-up first if it has not run yet).
+  void AttachTrailer(Trailer* trailer);
 
   // --- operations ---
   Rigidbody* rigid() const;
@@ -167,6 +169,7 @@ class VehicleController final : public Component {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& collision) override;
   void OnDestroy() override;
 
  private:
