@@ -17,7 +17,9 @@
 #include "garage/screen_title.h"
 #include "garage/tire_size_panel.h"
 #include "garage/touch_area.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/template.h"
 #include "platform/ui/image.h"
@@ -149,6 +151,9 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   auto* m = host->AddComponent<MenuManager>();
   auto* sample = host->AddComponent<eng::AudioSource>();
   sample->SetPlayOnAwake(false);
+  // Engine and horn samples follow the sound-effects volume.
+  if (auto mixer = eng::Assets::Load<eng::AudioMixer>("Mixers/mainAudioMixer"))
+    sample->SetOutputAudioMixerGroup(mixer->FindGroup("SFX"));
   m->testAudioS = sample;
   m->vehicleList = content.vehicleList;
   m->driverTemplate = content.driverTemplate;
