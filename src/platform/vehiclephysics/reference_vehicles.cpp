@@ -240,8 +240,7 @@ GameObject* BuildReferenceTrolley(const ReferenceVehicleOptions& o) {
   Child("AttachPoint", t, vec3(0, 0.62f, 2.95f));
   Child("CargoAttachPoint", t, vec3(0, 1.16f, 0.1f));
 
-  auto* trailer = root->AddComponent<Trailer>();
-  (void)trailer;
+  root->AddComponent<Trailer>();
   WheelFrictionCurve forward{0.3f, 1.0f, 0.8f, 0.75f, 1.f};
   WheelFrictionCurve sideways{0.25f, 0.95f, 0.6f, 0.75f, 1.f};
   std::shared_ptr<Material> rubber, rim, paint, dark;

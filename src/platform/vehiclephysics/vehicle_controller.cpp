@@ -108,7 +108,6 @@ void VehicleController::Awake() {
   }
   CreateAudios();
   if (runEngineAtAwake) StartEngine();
-  setUp_ = true;
   InitWheelie();
 }
 

@@ -79,7 +79,6 @@ class VehicleController final : public Component {
   bool ABS = true, ESP = false, TCS = true, steeringHelper = true;
   bool runEngineAtAwake = true;
   bool semiAutomaticGear = false;   // gears change only by GearShiftUp / GearShiftDown / ChangeGear
-  bool autoGenerateGears = false;   // unused; kept for templates that carry it
 
   // --- inputs (see vehicle_input.h for the one path drivers use) ---
   float gasInput = 0, brakeInput = 0, steerInput = 0, handbrakeInput = 0;
@@ -188,7 +187,6 @@ class VehicleController final : public Component {
   RoutineHandle gearRoutine_;
   Ref<Rigidbody> rigid_;
   float wheelbase_ = 2.5f, frontTrack_ = 1.6f;
-  bool setUp_ = false;
   bool sleepSeen_ = false;
   int levelPosesLeft_ = 0;  // level poses still due after a wheelie came down
 };

@@ -129,7 +129,6 @@ void VehicleWheel::WheelAlign() {
   quat frame = transform()->rotation() * AngleAxis(wc->steerAngle, kUp) * AngleAxis(camberZ, kForward) *
                AngleAxis(wc->rotationAngle(), kRight);
   wheelModel->SetRotation(frame);
-  alignedFrame_ = Time::frameCount();
 }
 
 void VehicleWheel::Update() {

@@ -68,8 +68,6 @@ class VehicleWheel final : public Component {
 
   Ref<WheelCollider> collider_;
   float compression_ = 0;
-  bool alignedThisFrame_ = false;
-  uint64_t alignedFrame_ = 0;
 };
 
 }  // namespace eng

@@ -44,8 +44,11 @@ TEST(SphereSweep, FaceEdgeCornerAndMiss) {
     // The centre at t is one radius from the contact point (closer only
     // when it started inside).
     btVector3 centre = k.from + k.delta * t;
-    if (t > 0) EXPECT_NEAR(centre.distance(p), 0.5f, 1e-4f);
-    else EXPECT_LE(centre.distance(p), 0.5f + 1e-4f);
+    if (t > 0) {
+      EXPECT_NEAR(centre.distance(p), 0.5f, 1e-4f);
+    } else {
+      EXPECT_LE(centre.distance(p), 0.5f + 1e-4f);
+    }
     EXPECT_NEAR(n.dot((centre - p).normalized()), 1.f, 1e-4f);
     if (std::string(k.what) == "straight down onto the face") {
       EXPECT_NEAR(t, k.t, 1e-5f);

@@ -179,7 +179,9 @@ TEST(TractorFeel, OneSideDrivePivotsOnTheHeldSide) {
     float turned = eng::DeltaAngle(start, w.heading());
     EXPECT_GE(turned, c.minTurn);
     EXPECT_LE(turned, c.maxTurn);
-    if (c.layout == eng::WheelType::BIASED) EXPECT_LT(glm::distance(from, w.position()), 0.05f);
+    if (c.layout == eng::WheelType::BIASED) {
+      EXPECT_LT(glm::distance(from, w.position()), 0.05f);
+    }
   }
 }
 
@@ -219,8 +221,11 @@ TEST(TractorFeel, BrakingDistanceAndAbs) {
     float distance = glm::distance(w.position(), start);
     float expected = v0 * v0 / (2.f * Spec::kGripPeak * 9.81f);
     EXPECT_EQ(locked, c.expectLock);
-    if (c.abs) EXPECT_NEAR(distance, expected, expected * 0.2f);
-    else EXPECT_GT(distance, expected * 0.9f);  // locked tyres slide on their lower grip
+    if (c.abs) {
+      EXPECT_NEAR(distance, expected, expected * 0.2f);
+    } else {
+      EXPECT_GT(distance, expected * 0.9f);  // locked tyres slide on their lower grip
+    }
   }
 }
 
