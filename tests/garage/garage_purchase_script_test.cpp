@@ -94,10 +94,12 @@ TEST(GaragePurchaseScript, ASecondRunShowsWhatTheFirstBought) {
     first = dir.File("first.script");
     second = dir.File("second.script");
   }
+  // A small window: the taps are the same, and software rendering of a
+  // quarter of the pixels keeps the two runs quick.
   auto run = [&](const std::string& script, const std::string& log) {
     const std::string program = xvfb ? "xvfb-run -a -s '-screen 0 1280x720x24' '" + std::string(TRACTOR_BINARY) + "'"
                                      : "'" + std::string(TRACTOR_BINARY) + "' --headless";
-    const std::string cmd = "cd '" + dir.path() + "' && " + program + " --size 1280x720 --seed 7 --data-dir '" +
+    const std::string cmd = "cd '" + dir.path() + "' && " + program + " --size 640x360 --seed 7 --data-dir '" +
                             dir.path() + "/data' --script '" + script + "' > '" + dir.File(log) + "' 2>&1";
     return std::system(cmd.c_str());
   };
@@ -137,7 +139,7 @@ TEST(GaragePurchaseScript, ASecondRunShowsWhatTheFirstBought) {
     ++changed;
     if (PixelDifference(*after, *again, i) <= kSame) ++kept;
   }
-  EXPECT_GT(changed, 1500) << "the purchases change the picture";
+  EXPECT_GT(changed, 400) << "the purchases change the picture";
   EXPECT_GT(kept, changed * 0.8) << kept << " of the " << changed
                                   << " pixels the purchases changed look the same in the second run";
 }
