@@ -35,10 +35,11 @@ float HeightfieldData::SampleHeight(float localX, float localZ) const {
   int x0 = std::min(int(gx), resolutionX - 2), z0 = std::min(int(gz), resolutionZ - 2);
   float fx = gx - x0, fz = gz - z0;
   float h00 = HeightAt(x0, z0), h10 = HeightAt(x0 + 1, z0), h01 = HeightAt(x0, z0 + 1), h11 = HeightAt(x0 + 1, z0 + 1);
-  // Same split as the collision grid: the diagonal runs from (x+1, z) to
-  // (x, z+1), so things placed with this sit exactly on the collision surface.
-  if (fx + fz <= 1.f) return h00 + (h10 - h00) * fx + (h01 - h00) * fz;
-  return h11 + (h01 - h11) * (1.f - fx) + (h10 - h11) * (1.f - fz);
+  // Same split as the collision grid (and the renderer's height-map mesh):
+  // the diagonal runs from (x, z) to (x+1, z+1), so things placed with this
+  // sit exactly on the surface the wheels touch and the eye sees.
+  if (fx >= fz) return h00 + (h10 - h00) * fx + (h11 - h10) * fz;
+  return h00 + (h11 - h01) * fx + (h01 - h00) * fz;
 }
 
 float HeightfieldData::minHeight() const {
@@ -263,8 +264,9 @@ std::unique_ptr<btCollisionShape> TerrainCollider::CreateShape(vec3 scale) {
     return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
   }
   builtData_ = data_;
+  // Quads split from (x, z) to (x+1, z+1), as the height-map mesh draws them.
   auto shape = std::make_unique<btHeightfieldTerrainShape>(d->resolutionX, d->resolutionZ, d->heights.data(),
-                                                           d->minHeight(), d->maxHeight(), 1, false);
+                                                           d->minHeight(), d->maxHeight(), 1, true);
   vec3 s = AbsScale(scale);
   shape->setLocalScaling(btVector3(d->sizeX / (d->resolutionX - 1) * s.x, s.y, d->sizeZ / (d->resolutionZ - 1) * s.z));
   shape->buildAccelerator();

@@ -29,7 +29,8 @@ struct CollisionMesh {
 // A regular height grid for a TerrainCollider. Sample (x, z) sits at
 // (x * sizeX / (resolutionX - 1), heights[z * resolutionX + x], z * sizeZ /
 // (resolutionZ - 1)) in the object's local space: the grid starts at the
-// object's origin and grows along +X and +Z.
+// object's origin and grows along +X and +Z. Each quad is split along its
+// (x, z) to (x+1, z+1) diagonal, like the renderer's height-map mesh.
 struct HeightfieldData {
   int resolutionX = 0;
   int resolutionZ = 0;

@@ -141,10 +141,14 @@ TEST(PhysicsWorld, BodyComesToRestOnAHeightfieldAtItsSampledHeight) {
   // On a slope a sphere touches off-centre, so allow for the tilt.
   EXPECT_NEAR(p.y, ground_y + 0.2f, 0.06f);
 
-  eng::RaycastHit hit;
-  ASSERT_TRUE(eng::Physics::Raycast(vec3(10.5f, 50, -7.25f), vec3(0, -1, 0), hit));
-  EXPECT_NEAR(hit.point.y, data->SampleHeight(42.5f, 24.75f), 1e-3f);
-  EXPECT_EQ(hit.collider->gameObject(), ground);
+  // The sampled height is the collision surface, triangle split included.
+  for (int i = 0; i < 40; ++i) {
+    float x = -30.f + i * 1.37f, z = -29.f + std::fmod(i * 3.11f, 58.f);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast(vec3(x, 50, z), vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.point.y, data->SampleHeight(x + 32, z + 32), 1e-3f) << x << " " << z;
+    EXPECT_EQ(hit.collider->gameObject(), ground);
+  }
 }
 
 TEST(PhysicsWorld, RaycastReportsPointNormalDistanceAndObjectAndHonoursMasksAndTriggers) {
