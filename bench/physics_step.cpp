@@ -17,6 +17,7 @@
 #include "platform/app/host.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/core/runtime.h"
 #include "platform/core/template.h"
 #include "platform/physics/collider.h"
@@ -40,6 +41,7 @@ struct Farm {
 
   explicit Farm(bool full) {
     eng::Log::SetStderrMinLevel(eng::LogLevel::Error);
+    if (eng::Paths::contentPath().empty()) eng::Paths::SetContentPath(TRACTOR_SOURCE_CONTENT_DIR);
     runtime = std::make_unique<eng::Runtime>();
     eng::AppOptions options;
     options.headless = true;
