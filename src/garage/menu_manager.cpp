@@ -65,13 +65,15 @@ void MenuManager::Awake() {
     levelCardQtity_DEC_BTN = FindInChild<eng::ui::Button>(q, "DEC_Button");
     if (levelCardQtity_INC_BTN) levelCardQtity_INC_BTN->onClick.AddListener([this] { incItemQtty(); });
     if (levelCardQtity_DEC_BTN) levelCardQtity_DEC_BTN->onClick.AddListener([this] { decItemQtty(); });
-    // The text child: the first label that is not one of the two buttons' own.
+    // The text child: the child named "Text" when there is one (the widget
+    // may carry a caption too), else the first label that is not one of the
+    // two buttons' own.
+    if (eng::Transform* named = q->transform()->Find("Text"))
+      levelCardQtity_Text = named->gameObject()->GetComponent<eng::ui::Text>();
     for (eng::Transform* child : q->transform()->children()) {
+      if (levelCardQtity_Text) break;
       if (child->gameObject()->GetComponent<eng::ui::Button>()) continue;
-      if (auto* text = child->gameObject()->GetComponentInChildren<eng::ui::Text>(true)) {
-        levelCardQtity_Text = text;
-        break;
-      }
+      levelCardQtity_Text = child->gameObject()->GetComponentInChildren<eng::ui::Text>(true);
     }
     SetQuantityText();
   }

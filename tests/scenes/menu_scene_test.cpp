@@ -138,6 +138,22 @@ TEST(MenuScene, FilterTabsAndTheTyreSlidersAreWired) {
   EXPECT_FLOAT_EQ(slider->GetComponent<eng::ui::Slider>()->value(), front);
 }
 
+TEST(MenuScene, TheSilencerQuantityShowsOnItsNumber) {
+  GameFixture game;
+  Garage g(game);
+  game::MenuManager* m = g.menu();
+  m->ChangeScreen(19);
+  game.StepFrames(1);
+  g.TapCard(1);
+  ASSERT_TRUE(game.FindObject("SilencerQuantity")->activeInHierarchy());
+  g.Tap("INC_Button");
+  EXPECT_EQ(m->levelCardQtity, 2);
+  EXPECT_EQ(game.FindObject("SilencerQuantity")->transform()->Find("Text")->gameObject()->GetComponent<eng::ui::Text>()->text, "2");
+  EXPECT_EQ(game.FindObject("SilencerQuantity")->transform()->Find("Caption")->gameObject()->GetComponent<eng::ui::Text>()->text,
+            "SILENCERS") << "the caption keeps its label";
+  EXPECT_EQ(m->listViewCostText->text, "COST: 200");
+}
+
 TEST(MenuScene, EveryCardHasAPictureAndEveryListFitsThePool) {
   GameFixture game;
   Garage g(game);
