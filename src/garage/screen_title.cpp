@@ -3,6 +3,7 @@
 #include "garage/garage_texts.h"
 #include "garage/menu_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -15,6 +16,10 @@ void GarageScreenTitle::LateUpdate() {
   const int key = editorOpen ? -17 : screen;
   if (key == shown_) return;
   shown_ = key;
+  if (cards) {
+    cards->StopMovement();
+    cards->SetNormalizedPosition({0.f, 0.f});
+  }
   const texts::Label* title = editorOpen ? nullptr : texts::ListScreenTitle(screen);
   if (label && title) label->text = title->english;
   if (plate && plate->activeSelf() != (title != nullptr)) plate->SetActive(title != nullptr);

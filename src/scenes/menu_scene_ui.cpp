@@ -24,6 +24,7 @@
 #include "platform/core/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -244,6 +245,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   title->menu = m;
   title->label = titlePlate.Find<eng::ui::Text>();
   title->plate = titlePlate.go;
+  title->cards = scroll.root.Get<eng::ui::ScrollRect>();
 
   // Filter tabs above the cards.
   Node filters = b::Empty(canvas, "FilterTabs").At(Anchor::Bottom, {0, kListHeight + 6}).Size(1400, 84);
