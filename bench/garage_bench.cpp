@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
     b.content.vehicleList = b.fresh->vehicleList();
     b.content.driverTemplate = b.fresh->driverTemplate();
   };
+  const auto c0 = Clock::now();
   loadContent();
+  const double contentMs = Ms(c0, Clock::now());
   const bool shipped = b.content.vehicleList && !b.content.vehicleList->vehicleTemplates.empty();
   tractor_fixture::Content fixture;
   if (!shipped) {
@@ -114,8 +116,9 @@ int main(int argc, char** argv) {
     co_return;
   });
 
-  std::printf("garage benchmark (%s, %s tractors: %zu)\n", window ? "window" : "headless",
-              shipped ? "shipped" : "stand-in C++", b.content.vehicleList->vehicleTemplates.size());
+  std::printf("garage benchmark (%s, %s tractors: %zu; content loaded and checked first in %.0f ms)\n",
+              window ? "window" : "headless", shipped ? "shipped" : "stand-in C++",
+              b.content.vehicleList->vehicleTemplates.size(), contentMs);
 
   // ---- start ----
   std::vector<double> first, repeat;
