@@ -29,8 +29,8 @@ TYRES = [
 ]
 
 
-def tyre(i, spec):
-    name, price, blocks, depth, bulge, wide = spec
+def tyre(i, row):
+    name, price, blocks, depth, bulge, wide = row
     t = node(components={"TireProfile": {
         "scaleTrans": "Scale", "tireTrans": "Scale/Turn",
         "defaultFrontSize": [FRONT_SIZE[0], FRONT_SIZE[1], FRONT_SIZE[2] * wide],
@@ -202,8 +202,8 @@ def main():
     lists = {}
 
     items = []
-    for i, spec in enumerate(TYRES):
-        tname, t, name, price = tyre(i, spec)
+    for i, row in enumerate(TYRES):
+        tname, t, name, price = tyre(i, row)
         templates[tname] = t
         items.append({"name": name, "price": price, "itemTemplate": tname})
     lists["Tyres"] = {"listName": "Tyres", "items": items}

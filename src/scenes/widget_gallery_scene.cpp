@@ -92,13 +92,13 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
 
   // Buttons and the tab selector.
   b::Node left = Section(canvas, "ButtonsPanel", "BUTTONS", -620);
-  struct Spec {
+  struct Entry {
     const char* name;
     const char* text;
     b::Kind kind;
     const char* icon;
   };
-  const Spec specs[] = {
+  const Entry entries[] = {
       {"PlayButton", "PLAY", b::Kind::Accent, "play"},
       {"BuyButton", "ट्रैक्टर खरीदें", b::Kind::Primary, "cart"},
       {"CustomiseButton", "CUSTOMISE", b::Kind::Secondary, "wrench"},
@@ -106,7 +106,7 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
       {"ExitButton", "EXIT", b::Kind::Danger, "close"},
   };
   float y = -126;
-  for (const Spec& s : specs) {
+  for (const Entry& s : entries) {
     b::Node btn = b::Button(left, s.name, s.text, s.kind, s.icon).At(b::Anchor::Top, {0, y}).Size(500, 100);
     btn.OnClick(say(std::string("Tapped ") + s.text));
     if (std::string(s.name) == "LockedButton") btn.Interactable(false);

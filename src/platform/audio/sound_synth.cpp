@@ -273,8 +273,8 @@ void RenderExcited(const SynthLayer& L, const Context& c, Rng& rng, std::vector<
     buf = std::move(excite);
     return;
   }
-  for (const auto& spec : L.resonators) {
-    Resonator r(spec, c.sr);
+  for (const auto& params : L.resonators) {
+    Resonator r(params, c.sr);
     for (size_t i = 0; i < n; ++i) buf[i] += r.Process(excite[i]);
   }
 }
@@ -356,8 +356,8 @@ void RenderLayer(const SynthLayer& L, const Context& c, Rng& rng, std::vector<fl
       break;
   }
 
-  for (const auto& spec : L.filters) {
-    Biquad f = MakeBiquad(spec, c.sr);
+  for (const auto& params : L.filters) {
+    Biquad f = MakeBiquad(params, c.sr);
     for (auto& s : buf) s = f.Process(s);
   }
   if (L.drive > 0) {

@@ -20,7 +20,7 @@ namespace eng {
 
 namespace {
 
-using Spec = ReferenceTractorSpec;
+using Tuning = ReferenceTractorTuning;
 
 GameObject* Child(const char* name, Transform* parent, vec3 local) {
   GameObject* go = GameObject::Create(name, parent);
@@ -94,7 +94,7 @@ GameObject* BuildReferenceTractor(const ReferenceVehicleOptions& o) {
   root->SetTag("Player");
 
   auto* rb = root->AddComponent<Rigidbody>();
-  rb->SetMass(o.mass > 0 ? o.mass : Spec::kMass);
+  rb->SetMass(o.mass > 0 ? o.mass : Tuning::kMass);
   rb->SetAngularDrag(0.05f);
 
   // Collision shape on its own child, so the wheelie may pose the body model
@@ -105,7 +105,7 @@ GameObject* BuildReferenceTractor(const ReferenceVehicleOptions& o) {
   auto* cab = Child("Cab", shape->transform(), vec3(0, 1.75f, -0.95f))->AddComponent<BoxCollider>();
   cab->SetSize(vec3(1.5f, 1.3f, 1.3f));
 
-  Child("COM", t, vec3(0, Spec::kComY, Spec::kComZ));
+  Child("COM", t, vec3(0, Tuning::kComY, Tuning::kComZ));
   Child("TrailerAttachPoint", t, vec3(0, 0.62f, -1.85f));
 
   auto* vc = root->AddComponent<VehicleController>();
@@ -118,19 +118,19 @@ GameObject* BuildReferenceTractor(const ReferenceVehicleOptions& o) {
   // Tractor tyres: the lugged rears grip hard both ways; the narrow ribbed
   // fronts steer but scrub sideways easily, which is what lets a tractor
   // pivot on one braked rear wheel.
-  WheelFrictionCurve forward{0.3f, Spec::kGripPeak, 0.8f, 0.75f, 1.f};
+  WheelFrictionCurve forward{0.3f, Tuning::kGripPeak, 0.8f, 0.75f, 1.f};
   WheelFrictionCurve sideways{0.25f, 0.95f, 0.6f, 0.75f, 1.f};
   WheelFrictionCurve frontSideways{0.25f, 0.6f, 0.6f, 0.5f, 1.f};
-  float frontTop = Spec::kFrontRadius + 0.06f, rearTop = Spec::kRearRadius + 0.06f;
+  float frontTop = Tuning::kFrontRadius + 0.06f, rearTop = Tuning::kRearRadius + 0.06f;
   const WheelSpec wheels[] = {
-      {"FL", {-0.78f, frontTop, Spec::kFrontAxleZ}, Spec::kFrontRadius, 0.28f, 45.f, Spec::kFrontSpring, 9000.f,
-       Spec::kTravel},
-      {"FR", {0.78f, frontTop, Spec::kFrontAxleZ}, Spec::kFrontRadius, 0.28f, 45.f, Spec::kFrontSpring, 9000.f,
-       Spec::kTravel},
-      {"RL", {-0.88f, rearTop, Spec::kRearAxleZ}, Spec::kRearRadius, 0.46f, 140.f, Spec::kRearSpring, 14000.f,
-       Spec::kTravel},
-      {"RR", {0.88f, rearTop, Spec::kRearAxleZ}, Spec::kRearRadius, 0.46f, 140.f, Spec::kRearSpring, 14000.f,
-       Spec::kTravel},
+      {"FL", {-0.78f, frontTop, Tuning::kFrontAxleZ}, Tuning::kFrontRadius, 0.28f, 45.f, Tuning::kFrontSpring, 9000.f,
+       Tuning::kTravel},
+      {"FR", {0.78f, frontTop, Tuning::kFrontAxleZ}, Tuning::kFrontRadius, 0.28f, 45.f, Tuning::kFrontSpring, 9000.f,
+       Tuning::kTravel},
+      {"RL", {-0.88f, rearTop, Tuning::kRearAxleZ}, Tuning::kRearRadius, 0.46f, 140.f, Tuning::kRearSpring, 14000.f,
+       Tuning::kTravel},
+      {"RR", {0.88f, rearTop, Tuning::kRearAxleZ}, Tuning::kRearRadius, 0.46f, 140.f, Tuning::kRearSpring, 14000.f,
+       Tuning::kTravel},
   };
   GameObject* wheelRoot = Child("Wheels", t, vec3(0.f));
   GameObject* modelRoot = Child("WheelModels", t, vec3(0.f));
@@ -164,17 +164,17 @@ GameObject* BuildReferenceTractor(const ReferenceVehicleOptions& o) {
   // where the front wheels ride while the front is up.
   GameObject* chassis = Child("Chassis", t, vec3(0.f));
   vc->chassis = chassis;
-  vec3 pivot(0, Spec::kRearRadius, Spec::kRearAxleZ);
+  vec3 pivot(0, Tuning::kRearRadius, Tuning::kRearAxleZ);
   GameObject* offset = Child("ChassisOffset", t, pivot);
-  Child("FL_WheelOffset", offset->transform(), vec3(-0.78f, Spec::kFrontRadius, Spec::kFrontAxleZ) - pivot);
-  Child("FR_WheelOffset", offset->transform(), vec3(0.78f, Spec::kFrontRadius, Spec::kFrontAxleZ) - pivot);
+  Child("FL_WheelOffset", offset->transform(), vec3(-0.78f, Tuning::kFrontRadius, Tuning::kFrontAxleZ) - pivot);
+  Child("FR_WheelOffset", offset->transform(), vec3(0.78f, Tuning::kFrontRadius, Tuning::kFrontAxleZ) - pivot);
 
   if (o.visuals) {
     Transform* c = chassis->transform();
     Block("Hood", c, vec3(0, 1.08f, 0.75f), vec3(0.9f, 0.72f, 2.1f), paint, 0.08f);
     Block("Grille", c, vec3(0, 1.0f, 1.83f), vec3(0.8f, 0.6f, 0.06f), dark);
     Block("Frame", c, vec3(0, 0.62f, 0.6f), vec3(0.62f, 0.32f, 2.4f), dark);
-    Block("Axle", c, vec3(0, Spec::kFrontRadius, Spec::kFrontAxleZ), vec3(1.4f, 0.14f, 0.16f), dark);
+    Block("Axle", c, vec3(0, Tuning::kFrontRadius, Tuning::kFrontAxleZ), vec3(1.4f, 0.14f, 0.16f), dark);
     Block("Transmission", c, vec3(0, 0.85f, -0.85f), vec3(0.8f, 0.7f, 1.0f), dark);
     Block("FenderL", c, vec3(-0.88f, 1.62f, -1.0f), vec3(0.55f, 0.06f, 1.5f), paint, 0.02f);
     Block("FenderR", c, vec3(0.88f, 1.62f, -1.0f), vec3(0.55f, 0.06f, 1.5f), paint, 0.02f);

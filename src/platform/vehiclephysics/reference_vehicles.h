@@ -23,7 +23,7 @@ struct ReferenceVehicleOptions {
 };
 
 // Reference figures, for tests that check the tuning against physics.
-struct ReferenceTractorSpec {
+struct ReferenceTractorTuning {
   static constexpr float kMass = 3800.f;
   static constexpr float kWheelbase = 2.4f;
   static constexpr float kFrontAxleZ = 1.4f, kRearAxleZ = -1.0f;

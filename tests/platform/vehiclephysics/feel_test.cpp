@@ -17,7 +17,7 @@ namespace {
 using drive_test::DriveWorld;
 using eng::quat;
 using eng::vec3;
-using Spec = eng::ReferenceTractorSpec;
+using Tuning = eng::ReferenceTractorTuning;
 
 // 1. Parked: no creep on a slope with the brake on, none on the flat without.
 TEST(TractorFeel, ParkedTractorDoesNotCreep) {
@@ -64,8 +64,8 @@ TEST(TractorFeel, DroppedTractorSettlesOnItsSprings) {
     float mass;
   };
   const Case cases[] = {
-      {"reference", 0.5f, Spec::kMass},
-      {"softer rest point", 0.3f, Spec::kMass},
+      {"reference", 0.5f, Tuning::kMass},
+      {"softer rest point", 0.3f, Tuning::kMass},
       {"heavier", 0.5f, 4500.f},
   };
   for (const Case& c : cases) {
@@ -81,7 +81,7 @@ TEST(TractorFeel, DroppedTractorSettlesOnItsSprings) {
     EXPECT_LT(std::abs(w.body->velocity().y), 0.01f);
 
     // Statics: the axles share the weight by the centre of mass position.
-    float frontShare = (Spec::kComZ - Spec::kRearAxleZ) / Spec::kWheelbase;
+    float frontShare = (Tuning::kComZ - Tuning::kRearAxleZ) / Tuning::kWheelbase;
     for (eng::VehicleWheel* vw : w.car->AllWheels()) {
       eng::WheelCollider* wc = vw->wheelCollider();
       bool front = eng::IsFront(vw->corner);
@@ -219,7 +219,7 @@ TEST(TractorFeel, BrakingDistanceAndAbs) {
         }
     }
     float distance = glm::distance(w.position(), start);
-    float expected = v0 * v0 / (2.f * Spec::kGripPeak * 9.81f);
+    float expected = v0 * v0 / (2.f * Tuning::kGripPeak * 9.81f);
     EXPECT_EQ(locked, c.expectLock);
     if (c.abs) {
       EXPECT_NEAR(distance, expected, expected * 0.2f);
