@@ -22,6 +22,7 @@
 #include "platform/render/text_mesh.h"
 #include "scenes/content/game_content.h"
 #include "vehicle/vehicle_profile.h"
+#include "scenes/scene_art.h"
 
 namespace game {
 namespace {
@@ -266,14 +267,7 @@ eng::SceneBuild BuildContentViewerScene(eng::Scene&) {
   cam->fieldOfView = 40;
   cam->farClipPlane = 300;
 
-  auto* sunObj = GameObject::Create("Sun");
-  sunObj->transform()->SetEulerAngles({48, 150, 0});
-  auto* sun = sunObj->AddComponent<Light>();
-  sun->type = LightType::Directional;
-  sun->color = {1, 0.96f, 0.88f, 1};
-  sun->intensity = 1.2f;
-  sun->shadows = LightShadows::Soft;
-  sun->shadowStrength = 0.8f;
+  AddSun({.euler = {48, 150, 0}, .color = {1, 0.96f, 0.88f, 1}, .intensity = 1.2f, .shadowStrength = 0.8f});
 
   auto ground = Material::Create("Standard");
   ground->SetColor("_Color", {0.62f, 0.6f, 0.55f, 1});

@@ -16,6 +16,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/texture.h"
+#include "scenes/scene_art.h"
 #include "scenes/menu_scene.h"
 
 namespace game {
@@ -23,37 +24,6 @@ namespace {
 
 using eng::vec3;
 using eng::vec4;
-
-struct Noise {
-  uint32_t seed;
-  float operator()() {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / float(1 << 24);
-  }
-};
-
-std::shared_ptr<eng::Texture> MakeTexture(int n, const std::function<vec3(int, int, Noise&)>& pixel, uint32_t seed) {
-  auto t = eng::Texture::Create(n, n);
-  Noise rnd{seed};
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) t->SetPixel(x, y, vec4(pixel(x, y, rnd), 1.f));
-  t->filterMode = eng::FilterMode::Trilinear;
-  t->Apply();
-  return t;
-}
-
-// Grass with drier patches and fine speckle.
-std::shared_ptr<eng::Texture> GrassTexture() {
-  return MakeTexture(
-      256,
-      [](int x, int y, Noise& rnd) {
-        const float fx = x * 6.2831853f / 256, fy = y * 6.2831853f / 256;
-        const float patch = 0.5f + 0.25f * std::sin(fx * 2 + std::sin(fy * 3)) + 0.25f * std::sin(fy * 3 + 1.3f * std::cos(fx * 2));
-        const vec3 grass(0.30f, 0.50f, 0.18f), dry(0.56f, 0.55f, 0.28f);
-        return glm::mix(grass, dry, patch * 0.55f) * (0.82f + 0.34f * rnd());
-      },
-      12345);
-}
 
 // Swept concrete in large slabs with dark joints.
 std::shared_ptr<eng::Texture> ConcreteTexture() {
@@ -235,14 +205,7 @@ void BuildShowroom() {
   Transform* r = root->transform();
 
   // Warm sun from the front left, low enough for long soft shadows behind the tractor.
-  auto* sunObj = GameObject::Create("Sun", r);
-  sunObj->transform()->SetEulerAngles({38, 200, 0});
-  auto* sun = sunObj->AddComponent<Light>();
-  sun->type = LightType::Directional;
-  sun->color = {1.f, 0.93f, 0.80f, 1};
-  sun->intensity = 1.3f;
-  sun->shadows = LightShadows::Soft;
-  sun->shadowStrength = 0.75f;
+  AddSun({.euler = {38, 200, 0}, .color = {1.f, 0.93f, 0.80f, 1}, .intensity = 1.3f, .shadowStrength = 0.75f}, r);
 
   auto ground = Paint({1, 1, 1, 1}, 0.f, 0.1f, GrassTexture());
   Prop(r, "Ground", Meshes::Plane(300, 300, 1, 60), ground, {0, -0.07f, 0}, {}, vec3(1.f), false);

@@ -16,6 +16,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
+#include "scenes/scene_art.h"
 
 namespace game {
 namespace {
@@ -46,28 +47,6 @@ std::shared_ptr<eng::Material> Paint(eng::vec4 color, float metallic, float smoo
   return m;
 }
 
-// A grass-and-soil ground texture: low-frequency patches with fine speckle.
-std::shared_ptr<eng::Texture> GroundTexture() {
-  const int n = 256;
-  auto t = eng::Texture::Create(n, n);
-  uint32_t seed = 12345;
-  auto rnd = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / float(1 << 24);
-  };
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float fx = x * 6.2831853f / n, fy = y * 6.2831853f / n;
-      float patch = 0.5f + 0.25f * std::sin(fx * 2 + std::sin(fy * 3)) + 0.25f * std::sin(fy * 2 + 1.3f * std::cos(fx));
-      float speck = rnd();
-      eng::vec3 grass(0.36f, 0.55f, 0.22f), dry(0.55f, 0.55f, 0.30f);
-      eng::vec3 c = glm::mix(grass, dry, patch * 0.6f) * (0.85f + 0.3f * speck);
-      t->SetPixel(x, y, eng::vec4(c, 1));
-    }
-  t->filterMode = eng::FilterMode::Trilinear;
-  t->Apply();
-  return t;
-}
 
 }  // namespace
 
@@ -97,17 +76,10 @@ eng::SceneBuild BuildRenderTestScene(eng::Scene&) {
   cam->fieldOfView = 55;
   cam->farClipPlane = 400;
 
-  auto* sunObj = GameObject::Create("Sun");
-  sunObj->transform()->SetEulerAngles({42, -40, 0});
-  auto* sun = sunObj->AddComponent<Light>();
-  sun->type = LightType::Directional;
-  sun->color = {1, 0.95f, 0.86f, 1};
-  sun->intensity = 1.25f;
-  sun->shadows = LightShadows::Soft;
-  sun->shadowStrength = 0.85f;
+  AddSun({.euler = {42, -40, 0}, .color = {1, 0.95f, 0.86f, 1}, .intensity = 1.25f, .shadowStrength = 0.85f});
 
   auto ground = Material::Create("Standard");
-  ground->SetMainTexture(GroundTexture());
+  ground->SetMainTexture(GrassTexture());
   ground->SetFloat("_Glossiness", 0.12f);
   Shape("Ground", Meshes::Plane(200, 200, 1, 40), ground, {0, 0, 0});
 

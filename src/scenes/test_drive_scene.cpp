@@ -28,6 +28,7 @@
 #include "platform/vehiclephysics/vehicle_camera.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_settings.h"
+#include "scenes/scene_art.h"
 
 namespace game {
 namespace {
@@ -51,26 +52,6 @@ float TerrainHeight(float x, float z) {
   return hills * wave * 9.f;
 }
 
-std::shared_ptr<eng::Texture> FieldTexture() {
-  const int n = 256;
-  auto t = eng::Texture::Create(n, n);
-  uint32_t seed = 977;
-  auto rnd = [&] {
-    seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / float(1 << 24);
-  };
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float fx = x * 6.2831853f / n, fy = y * 6.2831853f / n;
-      float patch = 0.5f + 0.3f * std::sin(fx * 3 + std::sin(fy * 2)) + 0.2f * std::cos(fy * 4 - fx);
-      vec3 grass(0.33f, 0.52f, 0.2f), dry(0.58f, 0.55f, 0.3f);
-      vec3 c = glm::mix(grass, dry, patch * 0.55f) * (0.82f + 0.36f * rnd());
-      t->SetPixel(x, y, vec4(c, 1));
-    }
-  t->filterMode = eng::FilterMode::Trilinear;
-  t->Apply();
-  return t;
-}
 
 std::shared_ptr<eng::Material> Paint(vec4 c, float metallic, float gloss) {
   auto m = eng::Material::Create("Standard", c);
@@ -174,14 +155,7 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   QualitySettings::shadowDistance = 45;
   Shader::EnableKeyword("_SHADE_HIGH");
 
-  auto* sunObj = GameObject::Create("Sun");
-  sunObj->transform()->SetEulerAngles({40, -35, 0});
-  auto* sun = sunObj->AddComponent<Light>();
-  sun->type = LightType::Directional;
-  sun->color = {1, 0.95f, 0.86f, 1};
-  sun->intensity = 1.2f;
-  sun->shadows = LightShadows::Soft;
-  sun->shadowStrength = 0.8f;
+  AddSun({.euler = {40, -35, 0}, .color = {1, 0.95f, 0.86f, 1}, .intensity = 1.2f, .shadowStrength = 0.8f});
   co_yield 0.1f;
 
   // Terrain: one height grid for the eye and the wheels.
@@ -197,7 +171,7 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   terrain->transform()->SetPosition({-kHalf, 0, -kHalf});
   terrain->AddComponent<TerrainCollider>()->SetData(heights);
   auto groundMat = Material::Create("Standard");
-  groundMat->SetMainTexture(FieldTexture());
+  groundMat->SetMainTexture(GrassTexture(977));
   groundMat->SetFloat("_Glossiness", 0.1f);
   auto* tr = terrain->AddComponent<MeshRenderer>();
   tr->SetMesh(Meshes::Heightmap(heights->heights, kGrid, kGrid, kCell, 48.f));
