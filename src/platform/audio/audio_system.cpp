@@ -98,6 +98,10 @@ std::vector<AudioSystem::HeardVoice> AudioSystem::Heard() const {
 
 AudioSystem* InstallAudioSystem(Runtime& runtime, bool headless) {
   RegisterAudioAssetLoaders();
+  // Synthesis runs on worker threads while the content loads, so the first
+  // scene finds its sounds ready; silent and headless runs need the clips too
+  // (lengths, what would be heard), so they start it as well.
+  SoundLibrary::Prewarm();
   if (headless) return runtime.AddSystem<AudioSystem>(MakeNullAudioBackend());
   std::string error;
   std::unique_ptr<AudioBackend> backend = OpenOpenAlBackend(error);
@@ -107,7 +111,6 @@ AudioSystem* InstallAudioSystem(Runtime& runtime, bool headless) {
   } else {
     Log::Info("audio: playing through " + backend->name());
   }
-  SoundLibrary::Prewarm();  // the game's sounds are ready by the time a scene asks
   return runtime.AddSystem<AudioSystem>(std::move(backend));
 }
 
