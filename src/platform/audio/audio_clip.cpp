@@ -30,7 +30,23 @@ std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, std::string pat
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Pending(std::string name,
+                                             std::shared_future<std::shared_ptr<AudioClip>> made) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->name_ = std::move(name);
+  clip->pending_ = std::move(made);
+  return clip;
+}
+
+const AudioClip& AudioClip::Settled() const {
+  if (!pending_.valid()) return *this;
+  std::call_once(settle_, [this] { made_ = pending_.get(); });
+  // A recipe that failed to make anything answers as an empty clip.
+  return made_ ? *made_ : *this;
+}
+
 std::unique_ptr<AudioStream> AudioClip::OpenStream(std::string* error) const {
+  if (const AudioClip& made = Settled(); &made != this) return made.OpenStream(error);
   if (loadType_ == AudioClipLoadType::DecompressOnLoad) return MakeMemoryStream(shared_from_this());
   std::string why;
   auto stream = OpenAudioStream(path_, AudioFileType::Auto, why, /*exactLength=*/false);

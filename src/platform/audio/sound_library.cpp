@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 struct ClipCache {
   std::mutex m;
   std::map<std::string, std::shared_future<std::shared_ptr<AudioClip>>> clips;
+  // Clips handed out before their synthesis finished; once given, always given.
+  std::map<std::string, std::shared_ptr<AudioClip>> standIns;
 };
 
 ClipCache& TheCache() {
@@ -161,8 +163,19 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(const std::string& name, std::strin
     std::lock_guard<std::mutex> lock(cache.m);
     auto it = cache.clips.find(name);
     if (it != cache.clips.end()) pending = it->second;
+    auto standIn = cache.standIns.find(name);
+    if (standIn != cache.standIns.end()) return standIn->second;
   }
-  if (pending.valid()) return pending.get();
+  if (pending.valid()) {
+    // Still being made on a worker: hand out one stand-in per name that waits
+    // for the samples the first time they are needed.
+    if (pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return pending.get();
+    ClipCache& cache = TheCache();
+    std::lock_guard<std::mutex> lock(cache.m);
+    auto& standIn = cache.standIns[name];
+    if (!standIn) standIn = AudioClip::Pending(name, pending);
+    return standIn;
+  }
   auto clip = Make(name, error);
   if (clip) {
     std::promise<std::shared_ptr<AudioClip>> made;
@@ -194,6 +207,7 @@ void SoundLibrary::Rescan() {
     ClipCache& cache = TheCache();
     std::lock_guard<std::mutex> lock(cache.m);
     old.swap(cache.clips);
+    cache.standIns.clear();
   }
   for (auto& [name, f] : old) f.wait();  // let running jobs finish before their futures go
 }
