@@ -203,3 +203,21 @@ TEST(SoundRecipeFormat, MistakesAreReportedWithThePlace) {
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
   }
 }
+
+// Content asks for sounds while they are still being made on worker threads:
+// it gets a stand-in at once, the same one every time, which answers exactly
+// like the finished clip.
+TEST_F(SoundRecipes, SoundsAskedForWhileBeingMadeAreOneStandInPerName) {
+  SoundLibrary::Rescan();
+  SoundLibrary::Prewarm();
+  auto early = Clip("crowd_cheer");
+  auto again = Clip("crowd_cheer");
+  EXPECT_EQ(early, again) << "one clip per name, whenever it is asked for";
+  std::string error;
+  auto reference = SoundLibrary::Make("crowd_cheer", error);
+  ASSERT_TRUE(reference) << error;
+  EXPECT_EQ(early->samples(), reference->samples());
+  EXPECT_EQ(early->channels(), reference->channels());
+  EXPECT_EQ(early->data(), reference->data()) << "synthesis is deterministic, so the samples match";
+  EXPECT_EQ(Clip("crowd_cheer"), early) << "still the same clip once it is made";
+}
