@@ -159,30 +159,30 @@ void PhysicsWorld::PreTickThunk(btDynamicsWorld* world, float dt) {
 
 // --- registration ---
 
-void PhysicsWorld::QueueCollider(Collider* c) {
+// Colliders, bodies and joints are (re)built in Flush, once per change, so
+// a burst of property changes costs one rebuild.
+template <class T>
+void PhysicsWorld::Enqueue(T* item, std::vector<Ref<T>>& pending) {
   if (shutDown_) return;
-  c->world_ = this;
-  if (!c->queued_) {
-    c->queued_ = true;
-    pendingColliders_.push_back(c);
+  item->world_ = this;
+  if (!item->queued_) {
+    item->queued_ = true;
+    pending.push_back(item);
   }
 }
-void PhysicsWorld::QueueBody(Rigidbody* rb) {
-  if (shutDown_) return;
-  rb->world_ = this;
-  if (!rb->queued_) {
-    rb->queued_ = true;
-    pendingBodies_.push_back(rb);
+template <class T>
+void PhysicsWorld::Dequeue(T* item, std::vector<Ref<T>>& pending) {
+  if (item->queued_) {
+    item->queued_ = false;
+    for (auto& r : pending)
+      if (r.get() == item) r.reset();
   }
+  item->world_ = nullptr;
 }
-void PhysicsWorld::QueueJoint(Joint* j) {
-  if (shutDown_) return;
-  j->world_ = this;
-  if (!j->queued_) {
-    j->queued_ = true;
-    pendingJoints_.push_back(j);
-  }
-}
+
+void PhysicsWorld::QueueCollider(Collider* c) { Enqueue(c, pendingColliders_); }
+void PhysicsWorld::QueueBody(Rigidbody* rb) { Enqueue(rb, pendingBodies_); }
+void PhysicsWorld::QueueJoint(Joint* j) { Enqueue(j, pendingJoints_); }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
   if (Rigidbody* owner = c->owner_) {
@@ -195,34 +195,19 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     QueueBody(owner);
   }
   DetachCollider(c);
-  if (c->queued_) {
-    c->queued_ = false;
-    for (auto& r : pendingColliders_)
-      if (r.get() == c) r.reset();
-  }
-  c->world_ = nullptr;
+  Dequeue(c, pendingColliders_);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   DetachBody(rb, true);
   EraseValue(bodies_, rb);
-  if (rb->queued_) {
-    rb->queued_ = false;
-    for (auto& r : pendingBodies_)
-      if (r.get() == rb) r.reset();
-  }
-  rb->world_ = nullptr;
+  Dequeue(rb, pendingBodies_);
 }
 
 void PhysicsWorld::RemoveJoint(Joint* j) {
   DetachJoint(j);
   EraseValue(joints_, j);
-  if (j->queued_) {
-    j->queued_ = false;
-    for (auto& r : pendingJoints_)
-      if (r.get() == j) r.reset();
-  }
-  j->world_ = nullptr;
+  Dequeue(j, pendingJoints_);
 }
 
 // --- building ---

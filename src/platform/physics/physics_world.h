@@ -115,6 +115,10 @@ class PhysicsWorld {
   static Rigidbody* BodyOf(const btCollisionObject* object);
 
  private:
+  template <class T>
+  void Enqueue(T* item, std::vector<Ref<T>>& pending);
+  template <class T>
+  void Dequeue(T* item, std::vector<Ref<T>>& pending);
   struct PairKey {
     uint64_t a, b;  // collider ids, a < b
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
