@@ -3,14 +3,20 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_state.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
 
@@ -102,7 +108,67 @@ int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool release) {
   return id;
 }
 
+double CpuMs(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 }  // namespace
+
+// Frame figures for TRACTOR_FRAME_STATS (see the header).
+struct WindowHost::FrameStats {
+  struct Sample {
+    double frame;  // from one frame's end to the next's (what the player sees)
+    double work;   // the frame's own work, without the wait for the frame-rate target
+    double mainCpu, allCpu, render;
+    int drawCalls;
+  };
+  std::vector<Sample> window, run;
+  double lastEnd = 0, lastMainCpu = 0, lastAllCpu = 0, windowStart = 0;
+
+  void Add(double now, double frameStart) {
+    double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), allCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    if (lastEnd > 0) {
+      const RenderSystem* r = RenderSystem::Current();
+      Sample s{(now - lastEnd) * 1e3, (now - frameStart) * 1e3, mainCpu - lastMainCpu, allCpu - lastAllCpu, r ? r->stats().cpuSubmitMs : 0,
+               r ? r->stats().drawCalls : 0};
+      window.push_back(s);
+      run.push_back(s);
+    } else {
+      windowStart = now;
+    }
+    lastEnd = now;
+    lastMainCpu = mainCpu;
+    lastAllCpu = allCpu;
+    if (now - windowStart >= 2.0 && !window.empty()) {
+      Print("last 2 s", window);
+      window.clear();
+      windowStart = now;
+    }
+  }
+  static void Print(const char* what, std::vector<Sample> v) {
+    if (v.empty()) return;
+    auto median = [&](double Sample::*f) {
+      std::vector<double> x;
+      for (const auto& s : v) x.push_back(s.*f);
+      std::sort(x.begin(), x.end());
+      return x[x.size() / 2];
+    };
+    std::vector<double> frames;
+    for (const auto& s : v) frames.push_back(s.frame);
+    std::sort(frames.begin(), frames.end());
+    double med = frames[frames.size() / 2], p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "frame stats (%s, %zu frames): frame %.2f ms median (%.1f fps), 95th percentile %.2f ms, "
+                  "work %.2f ms; main thread CPU %.2f ms; all threads CPU %.1f ms; render phase %.2f ms; %d draw "
+                  "calls",
+                  what, v.size(), med, 1000.0 / med, p95, median(&Sample::work), median(&Sample::mainCpu),
+                  median(&Sample::allCpu), median(&Sample::render), v.back().drawCalls);
+    Log::Info(line);
+  }
+};
 
 std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches arrive as touches only
@@ -142,6 +208,8 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   host->vsync_ = QualitySettings::vSyncCount > 0 && SDL_GL_SetSwapInterval(1) == 0;
   if (!host->vsync_) SDL_GL_SetSwapInterval(0);
   gl::SetContextReady(true);
+  if (const char* e = std::getenv("TRACTOR_FRAME_STATS"); e && *e && *e != '0')
+    host->stats_ = std::make_unique<FrameStats>();
   Screen::SetFullScreen(options.fullscreen);
   host->UpdateScreenSize();
   Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -150,6 +218,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
 }
 
 WindowHost::~WindowHost() {
+  if (stats_) FrameStats::Print("whole run", stats_->run);
   // Objects still alive after this (the scene, the renderer) must not touch GL any more.
   gl::SetContextReady(false);
   for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad);
@@ -307,6 +376,7 @@ float WindowHost::NextFrameDelta() {
 
 void WindowHost::EndFrame() {
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  if (stats_) stats_->Add(Seconds(), frameStart_);
   // Honour the frame-rate target when the swap does not pace us.
   bool wantVsync = QualitySettings::vSyncCount > 0;
   if (wantVsync != vsync_) vsync_ = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;

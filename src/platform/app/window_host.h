@@ -5,6 +5,12 @@
 // text), real frame times, the frame-rate target when vsync is off, and
 // back-buffer screenshots. Only this file pair and the GL backend talk to
 // SDL and GL.
+//
+// TRACTOR_FRAME_STATS=1 in the environment logs frame figures every two
+// seconds and for the whole run at exit: frame time (median, 95th
+// percentile, frames per second), the main thread's CPU time per frame, the
+// CPU time of every thread (the software rasteriser's included), the
+// renderer's main-thread render phase and its draw calls.
 
 #include <memory>
 #include <string>
@@ -34,6 +40,8 @@ class WindowHost final : public Host {
   bool textInput_ = false;
   double lastFrame_ = 0, frameStart_ = 0;
   bool first_ = true;
+  struct FrameStats;
+  std::unique_ptr<FrameStats> stats_;  // TRACTOR_FRAME_STATS
 };
 
 }  // namespace eng

@@ -9,6 +9,8 @@
 namespace eng {
 namespace {
 
+// Mesh shaders hand the vertex colour on in linear light (alpha untouched:
+// it is the paint-layer mask), converted once per vertex instead of per pixel.
 const char* kMeshVertex = R"(
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -20,7 +22,7 @@ void main() {
   v_worldPos = wp.xyz;
   v_normal = WorldNormal(model, a_normal);
   v_uv = a_uv;
-  v_color = a_color;
+  v_color = vec4(ToLinear(a_color.rgb), a_color.a);
   gl_Position = u_viewProj * wp;
 }
 )";
@@ -39,10 +41,16 @@ uniform float _Metallic2;
 uniform float _Glossiness2;
 uniform vec4 _EmissionColor;
 void main() {
+#ifdef ENG_MAINTEX
   vec4 tex = texture(_MainTex, v_uv);
+  vec3 texColor = ToLinear(tex.rgb);
+#else
+  vec4 tex = vec4(1.0);
+  vec3 texColor = vec3(1.0);
+#endif
   // Vertex alpha 0 selects the second paint layer (a rim's chrome lip).
   float layer2 = 1.0 - v_color.a;
-  vec3 albedo = mix(_Color.rgb, _Color2.rgb, layer2) * ToLinear(tex.rgb) * ToLinear(v_color.rgb);
+  vec3 albedo = mix(_Color.rgb, _Color2.rgb, layer2) * texColor * v_color.rgb;
   float metallic = mix(_Metallic, _Metallic2, layer2);
   float gloss = mix(_Glossiness, _Glossiness2, layer2);
   vec3 n = normalize(v_normal) * (gl_FrontFacing ? 1.0 : -1.0);
@@ -59,8 +67,13 @@ in vec4 v_color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 void main() {
+#ifdef ENG_MAINTEX
   vec4 tex = texture(_MainTex, v_uv);
-  vec3 c = _Color.rgb * ToLinear(tex.rgb) * ToLinear(v_color.rgb);
+  vec3 c = _Color.rgb * ToLinear(tex.rgb) * v_color.rgb;
+#else
+  vec4 tex = vec4(1.0);
+  vec3 c = _Color.rgb * v_color.rgb;
+#endif
   fragColor = vec4(ToGamma(ApplyFog(c, v_worldPos)), _Color.a * tex.a * v_color.a);
 }
 )";
@@ -79,7 +92,7 @@ void main() {
   v_worldPos = wp.xyz;
   v_normal = WorldNormal(model, a_normal);
   v_uv = a_uv;
-  v_color = a_color;
+  v_color = vec4(ToLinear(a_color.rgb), a_color.a);
   gl_Position = u_viewProj * wp;
 }
 )";
@@ -129,7 +142,15 @@ void main() {
   // Sun disc and a wide soft glow around it.
   float cosA = dot(d, u_sunDir.xyz);
   float disc = smoothstep(1.0 - _SunSize * 0.0025, 1.0 - _SunSize * 0.0018, cosA);
-  float glow = pow(max(cosA, 0.0), 64.0) * 0.35 + pow(max(cosA, 0.0), 6.0) * 0.08;
+  float g2 = max(cosA, 0.0);
+  g2 *= g2;
+  float g6 = g2 * g2 * g2;
+  float g64 = g2 * g2;  // powers by squaring: pow() is far dearer per pixel
+  g64 *= g64;
+  g64 *= g64;
+  g64 *= g64;
+  g64 *= g64;
+  float glow = g64 * 0.35 + g6 * 0.08;
   c += u_sunColor.rgb * (disc * 6.0 + glow) * step(0.0, d.y + 0.02);
   // A tint of display grey 0.5 is neutral: in linear light that grey is 1 / 4.59.
   c *= _Tint.rgb * 4.5947 * _Exposure;

@@ -24,8 +24,13 @@
 //   "GUI/Text Shader"      _MainTex _Color   (world-space text)
 //   "Hidden/Blit"          _MainTex          (plain copy for post effects)
 // Global keywords the lit shaders read: "_SHADE_MID", "_SHADE_HIGH", "_SHADE_VHIGH"
-// (shading quality: none/MID Blinn-Phong, HIGH/VHIGH GGX), "_NORMAL_OFF",
-// "_GLOSSYREFLECTIONS_OFF" (no sky reflections).
+// pick the shading level:
+//   none   Blinn-Phong sun, lamps light the diffuse colour only, one shadow tap
+//   MID    Blinn-Phong everywhere, soft shadows of two taps
+//   HIGH   GGX everywhere, soft shadows of two taps
+//   VHIGH  GGX everywhere, soft shadows of four taps
+// "_GLOSSYREFLECTIONS_OFF" drops the sky reflections; "_NORMAL_OFF" is
+// accepted (the built-in shaders have no normal maps to turn off).
 //
 // Every property is also a GLSL uniform of the same name, so a registered
 // shader reads `uniform vec4 _Color;` directly.

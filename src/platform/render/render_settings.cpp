@@ -45,6 +45,7 @@ ShadowResolution QualitySettings::shadowResolution = ShadowResolution::Medium;
 float QualitySettings::shadowDistance = 40;
 int QualitySettings::targetFrameRate = 60;
 int QualitySettings::vSyncCount = 1;
+float QualitySettings::renderScale = 0.7f;
 
 int QualitySettings::globalTextureMipmapLimit() { return TextureSettings::globalMipmapLimit; }
 void QualitySettings::SetGlobalTextureMipmapLimit(int limit) { TextureSettings::globalMipmapLimit = limit < 0 ? 0 : limit; }

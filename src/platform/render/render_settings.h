@@ -9,6 +9,7 @@
 //   eng::QualitySettings::shadowResolution = eng::ShadowResolution::Medium;
 //   eng::QualitySettings::shadowDistance = 20;
 //   eng::QualitySettings::targetFrameRate = 60;
+//   eng::QualitySettings::renderScale = 0.7f;    // the 3D scene at 70 % of the window
 //
 // RenderSettings describe the scene on screen: a scene builder sets what it
 // needs (calling ResetForScene() first gives the defaults). They are not reset
@@ -53,6 +54,13 @@ struct QualitySettings {
   static float shadowDistance;   // metres from the camera that shadows reach
   static int targetFrameRate;    // frames per second when vsync is off; <= 0 = as fast as possible
   static int vSyncCount;         // 0 off, 1 every refresh
+  // Fraction of the screen's width and height the 3D scene is drawn at for
+  // cameras that draw to the screen (0.25..1, default 0.7 like the game's
+  // "Graphics_Resolution" of 70): their image is stretched to the window
+  // and the UI stays at full resolution. The settings screen's resolution
+  // slider sets it (percent / 100). Cameras with a targetTexture draw at
+  // their texture's size regardless.
+  static float renderScale;
   static int globalTextureMipmapLimit();
   static void SetGlobalTextureMipmapLimit(int limit);
   static int ShadowMapSize();

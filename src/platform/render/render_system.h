@@ -29,8 +29,17 @@ struct RenderStats {
   int renderersCulled = 0;
   long triangles = 0;
   double cpuPrepareMs = 0;   // engine CPU time: culling, sorting, batching, instance data (no GL calls)
-  double cpuSubmitMs = 0;    // CPU time of the whole render phase on the main thread, GL driver calls included
+  double cpuSubmitMs = 0;    // wall time of the whole render phase on the main thread, GL driver calls included
+  double mainCpuMs = 0;      // the main thread's CPU time in it (without the time it waited for the rasteriser)
   double gpuWaitMs = 0;      // time spent waiting for the GPU to finish (only when measureGpu)
+  // Only when profilePhases: each step of the frame finished on its own (a
+  // glFinish after every step), so the figures show where a software
+  // rasteriser spends the frame: wall time, and CPU time of the whole
+  // process (every rasteriser thread), which a busy machine disturbs less.
+  struct Phases {
+    double shadow = 0, clear = 0, opaque = 0, sky = 0, transparent = 0, effects = 0, post = 0, overlay = 0;
+  };
+  Phases phaseMs, phaseCpuMs;
 };
 
 class RenderSystem : public EngineSystem {
@@ -39,6 +48,9 @@ class RenderSystem : public EngineSystem {
   const RenderStats& stats() const { return stats_; }
   // Waits for the GPU at the end of each frame to measure its time (benchmarks only).
   bool measureGpu = false;
+  // Finishes the GPU after every step of the frame and times it (benchmarks
+  // only: it removes all overlap between the CPU and the rasteriser).
+  bool profilePhases = false;
 
   // Renders one camera now (Camera::Render()).
   virtual void RenderCamera(Camera& camera) = 0;

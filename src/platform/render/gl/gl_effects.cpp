@@ -153,19 +153,16 @@ void GlRenderSystem::CreateEffectResources() {
 void GlRenderSystem::DrawDynamic(Material& material, const std::vector<DynVertex>& verts,
                                  const std::vector<uint32_t>& indices, Texture* overrideMainTex) {
   if (verts.empty() || indices.empty()) return;
-  Program* p = programs_.Get(*material.shader(), &material);
+  const bool textured = overrideMainTex || HasMainTexture(material);
+  Program* p = programs_.Get(*material.shader(), &material, sceneVariant_ | (textured ? uint32_t{kMainTex} : 0u));
   if (!p) return;
   glUseProgram(p->id);
   ApplyState(material.shader()->desc());
   programs_.BindMaterial(*p, &material);
   if (overrideMainTex) {
-    int id = Shader::PropertyToID("_MainTex");
+    static const int id = Shader::PropertyToID("_MainTex");
     for (const auto& u : p->uniforms)
-      if (u.property == id && u.unit >= 0) {
-        glActiveTexture(GL_TEXTURE0 + u.unit);
-        glBindTexture(GL_TEXTURE_2D, overrideMainTex->nativeHandle());
-        glActiveTexture(GL_TEXTURE0);
-      }
+      if (u.property == id && u.unit >= 0) ProgramCache::BindTexture(u.unit, overrideMainTex->nativeHandle());
   }
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
@@ -328,7 +325,7 @@ void GlRenderSystem::DrawFlares(Camera& cam, const mat4& viewProj) {
 
 void GlRenderSystem::Blit(RenderTexture* source, RenderTexture* destination, Material* material) {
   Material* m = material ? material : blitMat_.get();
-  Program* p = programs_.Get(*m->shader(), m);
+  Program* p = programs_.Get(*m->shader(), m, kMainTex);
   if (!p) {
     // The effect cannot run here: show the image unprocessed.
     if (m != blitMat_.get()) Blit(source, destination, nullptr);
@@ -347,13 +344,9 @@ void GlRenderSystem::Blit(RenderTexture* source, RenderTexture* destination, Mat
   ApplyState(state);
   programs_.BindMaterial(*p, m);
   if (source) {
-    int id = Shader::PropertyToID("_MainTex");
+    static const int id = Shader::PropertyToID("_MainTex");
     for (const auto& u : p->uniforms)
-      if (u.property == id && u.unit >= 0) {
-        glActiveTexture(GL_TEXTURE0 + u.unit);
-        glBindTexture(GL_TEXTURE_2D, source->nativeHandle());
-        glActiveTexture(GL_TEXTURE0);
-      }
+      if (u.property == id && u.unit >= 0) ProgramCache::BindTexture(u.unit, source->nativeHandle());
   }
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

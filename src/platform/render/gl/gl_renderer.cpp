@@ -1,14 +1,25 @@
 // The GL renderer: per frame, a shadow map for the sun fitted to the main
-// camera, then each camera in depth order: opaque meshes sorted by program,
-// material and mesh and drawn instanced (one draw per run of equal
-// material + mesh), the sky behind them, transparent meshes back to front,
-// then lines, particles, text and flares, and the camera's post effects.
+// camera, then each camera in depth order: opaque meshes batched by program,
+// material and mesh and drawn instanced (one draw per run of equal material
+// + mesh), the nearest batches first, the sky behind them, transparent
+// meshes back to front, then lines, particles, text and flares, and the
+// camera's post effects. Cameras that draw to the screen draw into an image
+// of QualitySettings::renderScale times its size, stretched to the window
+// before the UI.
+//
+// Everything here is tuned for a software rasteriser (Mesa llvmpipe), where
+// the pixels are the cost: shader features a frame does not use are compiled
+// out (gl_program.h), the sky only shades what geometry left uncovered (so
+// the colour buffer is never cleared under it), near batches go first so the
+// depth test rejects hidden pixels before they are shaded, and the shadow map
+// holds back faces only (see RenderShadowMap).
 
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -43,6 +54,15 @@ double NowMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+double CpuMs(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+// CPU time of the whole process, every thread (phase profiling only).
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+
 struct Planes {
   vec4 p[6];
 };
@@ -65,6 +85,22 @@ bool BoxVisible(const Planes& f, const Bounds& b) {
     if (d + r < 0) return false;
   }
   return true;
+}
+bool SphereVisible(const Planes& f, vec3 c, float radius) {
+  for (const vec4& p : f.p) {
+    vec3 n(p);
+    if (glm::dot(n, c) + p.w < -radius * glm::length(n)) return false;
+  }
+  return true;
+}
+
+// The scaled size of the screen image for a resolution scale: the width
+// rounded down, the height keeping the screen's aspect ratio (as the
+// settings screen's resolution slider computes it).
+void ScaledSize(float scale, int& w, int& h) {
+  const int sw = Screen::width(), sh = Screen::height();
+  w = std::max(1, static_cast<int>(std::floor(sw * scale + 1e-3f)));
+  h = std::max(1, static_cast<int>(static_cast<long>(w) * sh / std::max(1, sw)));
 }
 
 }  // namespace
@@ -127,25 +163,69 @@ void GlRenderSystem::ApplyState(const ShaderDesc& d) {
     if (z) glEnable(GL_DEPTH_TEST);
     else glDisable(GL_DEPTH_TEST);
   }
-  if (int c = static_cast<int>(d.cull); c != cull_) {
-    cull_ = c;
-    if (d.cull == CullMode::Off) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(d.cull == CullMode::Back ? GL_BACK : GL_FRONT);
-    }
+  SetCull(d.cull);
+}
+
+void GlRenderSystem::SetCull(CullMode mode) {
+  int c = static_cast<int>(mode);
+  if (c == cull_) return;
+  cull_ = c;
+  if (mode == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
   }
+}
+
+void GlRenderSystem::MarkPhase(double RenderStats::Phases::*slot) {
+  if (!profilePhases) return;
+  glFinish();
+  double t = NowMs(), c = ProcessCpuMs();
+  stats_.phaseMs.*slot += t - phaseMark_;
+  stats_.phaseCpuMs.*slot += c - phaseCpuMark_;
+  phaseMark_ = t;
+  phaseCpuMark_ = c;
+}
+
+void GlRenderSystem::StartPhases() {
+  if (!profilePhases) return;
+  phaseMark_ = NowMs();
+  phaseCpuMark_ = ProcessCpuMs();
 }
 
 void GlRenderSystem::Render() {
   frameStart_ = NowMs();
+  const double cpuStart = ThreadCpuMs();
+  StartPhases();
   stats_ = RenderStats{};
   blend_ = zWrite_ = zTest_ = cull_ = -1;
   std::vector<Camera*> cams = Camera::allCameras();
   Camera* main = Camera::main();
   if (!main && !cams.empty()) main = cams.front();
   PrepareShadows(main);
+  // Cameras drawing to the screen share one image at the resolution scale.
+  const float scale = std::clamp(QualitySettings::renderScale, 0.25f, 1.f);
+  bool scaled = false;
+  if (scale < 0.999f)
+    for (Camera* cam : cams) scaled |= !cam->targetTexture;
+  screenImage_ = nullptr;
+  screenImageFresh_ = false;
+  if (scaled) {
+    int w, h;
+    ScaledSize(scale, w, h);
+    if (!screenRt_ || screenRt_->width() != w || screenRt_->height() != h) {
+      if (screenRt_) screenRt_->Release();
+      screenRt_ = std::make_shared<RenderTexture>(w, h, 24);
+      screenRt_->wrapMode = TextureWrapMode::Clamp;  // no wrapped-around texels along the window's edges
+      screenRt_->Create();
+    }
+    screenImage_ = screenRt_.get();
+    screenImageFresh_ = true;
+  } else if (screenRt_) {
+    screenRt_->Release();
+    screenRt_.reset();
+  }
   if (cams.empty()) {
     // Nothing looks at the scene: show a neutral background rather than last frame's garbage.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -155,18 +235,50 @@ void GlRenderSystem::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (Camera* cam : cams) DrawCamera(*cam, true);
+  if (screenImage_ && !screenImageFresh_) PresentScreenImage();
+  screenImage_ = nullptr;
+  MarkPhase(&RenderStats::Phases::post);
   stats_.cpuSubmitMs = NowMs() - frameStart_;
+  stats_.mainCpuMs = ThreadCpuMs() - cpuStart;
+}
+
+void GlRenderSystem::PresentScreenImage() {
+  // Stretch the scaled scene over the window; bilinear filtering keeps the
+  // edges smooth, and the UI drawn next stays sharp at full resolution.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Screen::width(), Screen::height());
+  glDisable(GL_SCISSOR_TEST);
+  Program* p = programs_.Get(*blitMat_->shader(), blitMat_.get(), kMainTex);
+  if (!p) return;
+  glUseProgram(p->id);
+  ShaderDesc state = blitMat_->shader()->desc();
+  ApplyState(state);
+  programs_.BindMaterial(*p, blitMat_.get());
+  static const int mainTex = Shader::PropertyToID("_MainTex");
+  for (const auto& u : p->uniforms)
+    if (u.property == mainTex && u.unit >= 0) ProgramCache::BindTexture(u.unit, screenImage_->nativeHandle());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
 }
 
 void GlRenderSystem::RenderCamera(Camera& camera) {
+  // Drawn now, outside the frame: straight into its target (or the window at full size).
+  RenderTexture* keep = screenImage_;
+  screenImage_ = nullptr;
   PrepareShadows(&camera);
   DrawCamera(camera, true);
+  screenImage_ = keep;
 }
 
 void GlRenderSystem::EndFrame() {
-  double t = NowMs();
+  double t = NowMs(), c = ThreadCpuMs();
+  StartPhases();
   DrawOverlay();
+  MarkPhase(&RenderStats::Phases::overlay);
   stats_.cpuSubmitMs += NowMs() - t;
+  stats_.mainCpuMs += ThreadCpuMs() - c;
   if (measureGpu) {
     double g = NowMs();
     glFinish();
@@ -203,7 +315,9 @@ void GlRenderSystem::PrepareShadows(Camera* main) {
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: half the memory to clear, write and sample of a 24-bit map,
+    // and still millimetres of depth across the map's range.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -249,8 +363,7 @@ void GlRenderSystem::RenderShadowMap() {
   const double prepStart = NowMs();
   Planes planes = FrustumPlanes(shadowViewProj_);
   items_.clear();
-  ShaderDesc casterState;  // opaque, depth write, back faces culled
-  Program* prog = programs_.Get(*Shader::Find("Standard"), nullptr, true);
+  Program* prog = programs_.Get(*Shader::Find("Standard"), nullptr, 0, true);
   if (!prog) {
     shadowMode_ = 0;
     return;
@@ -260,14 +373,23 @@ void GlRenderSystem::RenderShadowMap() {
     Material* m = r->sharedMaterials()[0].get();
     if (!m || !m->shader()->desc().castsShadows || m->renderQueue() >= RenderQueue::Transparent) continue;
     if (!BoxVisible(planes, r->bounds())) continue;
-    items_.push_back(DrawItem{reinterpret_cast<uint64_t>(r->mesh().get()), 0, r, r->mesh().get(), m, prog, -1});
+    // The map holds the faces turned away from the sun (two-sided materials:
+    // both). The ground and other open surfaces facing the sun then cost
+    // nothing here (at 2048 texels the ground alone took a third of the
+    // pass), and a lit face is never compared with itself, so it needs no
+    // depth offset against acne; the shader's normal offset is enough. The
+    // price: an open single-sided surface casts no shadow from its front.
+    // Closed shapes (every generated mesh but planes and heightmaps) are exact.
+    const bool twoSided = m->shader()->desc().cull == CullMode::Off;
+    uint64_t key = (reinterpret_cast<uint64_t>(r->mesh().get()) >> 1) | (twoSided ? 1ull << 63 : 0);
+    items_.push_back(DrawItem{key, 0, r, r->mesh().get(), m, prog, twoSided ? 1 : 0});
   }
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
   instanceData_.clear();
   batches_.clear();
   for (const DrawItem& it : items_) {
-    if (batches_.empty() || batches_.back().mesh != it.mesh)
-      batches_.push_back(Batch{prog, nullptr, it.mesh, -1, static_cast<GLint>(instanceData_.size() / 16), 0});
+    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().subMesh != it.subMesh)
+      batches_.push_back(Batch{prog, nullptr, it.mesh, it.subMesh, static_cast<GLint>(instanceData_.size() / 16), 0, 0});
     const mat4& m = it.renderer->transform()->localToWorldMatrix();
     instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
     ++batches_.back().instances;
@@ -276,11 +398,10 @@ void GlRenderSystem::RenderShadowMap() {
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
+  ShaderDesc casterState;  // opaque, depth write
   ApplyState(casterState);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.f);
   FrameData fd{};
   fd.viewProj = shadowViewProj_;
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
@@ -292,6 +413,7 @@ void GlRenderSystem::RenderShadowMap() {
   for (const Batch& b : batches_) {
     GLuint vao = b.mesh->gpuVertexArray();
     if (!vao) continue;
+    SetCull(b.subMesh ? CullMode::Off : CullMode::Front);
     glBindVertexArray(vao);
     BindInstances(b.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
@@ -299,8 +421,8 @@ void GlRenderSystem::RenderShadowMap() {
     ++stats_.shadowDrawCalls;
     ++stats_.drawCalls;
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
+  MarkPhase(&RenderStats::Phases::shadow);
 }
 
 void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
@@ -325,7 +447,8 @@ void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
   vec4 fog = ToLinear(RenderSettings::fogColor);
   fog.w = RenderSettings::fog ? 1.f + static_cast<float>(RenderSettings::fogMode) : 0.f;
   fd.fogColor = fog;
-  fd.fogParams = vec4(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity, 0);
+  const float fogStart = RenderSettings::fogStartDistance, fogEnd = RenderSettings::fogEndDistance;
+  fd.fogParams = vec4(fogStart, fogEnd, RenderSettings::fogDensity, 1.f / std::max(fogEnd - fogStart, 1e-3f));
   Light* shadowSun = sun;
   fd.shadowParams = vec4(shadowTexel_, shadowSun ? shadowSun->shadowStrength : 1.f,
                          shadowSun ? std::max(0.01f, shadowSun->shadowBias) * 2 * QualitySettings::shadowDistance / 40.f : 0.05f,
@@ -339,7 +462,10 @@ void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
   fd.skyTop = skyCol("_SkyColor", fd.ambientSky);
   fd.skyHorizon = skyCol("_HorizonColor", fd.ambientEquator);
   fd.skyGround = skyCol("_GroundColor", fd.ambientGround);
-  // Point and spot lights: the strongest near the camera, up to the shader's limit.
+  // Point and spot lights whose range reaches into the view: the strongest
+  // near the camera, up to the shader's limit. None in view compiles the
+  // light loop out of every shader.
+  const Planes planes = FrustumPlanes(viewProj);
   struct Cand {
     Light* l;
     float score;
@@ -347,15 +473,20 @@ void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
   std::vector<Cand> cands;
   for (Light* l : Light::all()) {
     if (l->type == LightType::Directional || l->intensity <= 0.001f || l->range <= 0) continue;
-    float d = glm::length(l->transform()->position() - camPos);
+    if (!(cam.cullingMask & (1 << (l->gameObject()->layer() & 31)))) continue;
+    vec3 lp = l->transform()->position();
+    if (!SphereVisible(planes, lp, l->range)) continue;
+    float d = glm::length(lp - camPos);
     cands.push_back({l, l->intensity * l->range / (1.f + std::max(0.f, d - l->range))});
   }
   std::sort(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) { return a.score > b.score; });
   int n = std::min<int>(static_cast<int>(cands.size()), Light::kMaxLights);
   fd.lightCount[0] = n;
+  viewLights_.clear();
   for (int i = 0; i < n; ++i) {
     Light* l = cands[i].l;
     fd.lightPos[i] = vec4(l->transform()->position(), l->range);
+    viewLights_.push_back(fd.lightPos[i]);
     vec4 c = ToLinear(l->color) * l->intensity;
     if (l->type == LightType::Spot) {
       float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
@@ -369,6 +500,17 @@ void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
   }
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameData), &fd, GL_DYNAMIC_DRAW);
+
+  // The shader switches for this camera's draws.
+  uint32_t v = 0;
+  if (shadowMode_ == 1) v |= kShadowsHard;
+  if (shadowMode_ == 2) v |= kShadowsSoft;
+  if (RenderSettings::fog)
+    v |= RenderSettings::fogMode == FogMode::Linear ? kFogLinear
+         : RenderSettings::fogMode == FogMode::Exponential ? kFogExp
+                                                            : kFogExp2;
+  if (n > 0) v |= kPointLights;
+  sceneVariant_ = v;
 }
 
 void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
@@ -378,22 +520,48 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
       if (fx->isActiveAndEnabled()) effects.push_back(fx);
   RenderTexture* finalTarget = cam.targetTexture.get();
   Rect vp = cam.pixelRect();
+  bool clearWholeImage = false;
+  if (!finalTarget && screenImage_) {
+    // Into the scaled screen image, at the same place scaled down.
+    finalTarget = screenImage_;
+    const float sx = float(screenImage_->width()) / std::max(1, Screen::width());
+    const float sy = float(screenImage_->height()) / std::max(1, Screen::height());
+    vp = Rect{std::floor(vp.x * sx), std::floor(vp.y * sy), std::max(1.f, std::round(vp.width * sx)),
+              std::max(1.f, std::round(vp.height * sy))};
+    if (screenImageFresh_) {
+      // The first camera leaves nothing of last frame only when it covers the whole image.
+      bool covers = vp.x <= 0 && vp.y <= 0 && vp.width >= screenImage_->width() && vp.height >= screenImage_->height();
+      clearWholeImage = !covers || cam.clearFlags == CameraClearFlags::Depth ||
+                        cam.clearFlags == CameraClearFlags::Nothing;
+      screenImageFresh_ = false;
+    }
+  }
   RenderTexture* sceneTarget = finalTarget;
   Rect sceneVp = vp;
   if (!effects.empty()) {
     int w = static_cast<int>(vp.width), h = static_cast<int>(vp.height);
     for (auto& rt : effectRt_)
-      if (!rt || rt->width() != w || rt->height() != h) rt = std::make_shared<RenderTexture>(w, h, 24);
+      if (!rt || rt->width() != w || rt->height() != h) {
+        rt = std::make_shared<RenderTexture>(w, h, 24);
+        rt->wrapMode = TextureWrapMode::Clamp;
+      }
     sceneTarget = effectRt_[0].get();
     sceneVp = Rect{0, 0, float(w), float(h)};
+  }
+  if (clearWholeImage) {
+    BindTarget(finalTarget, Rect{0, 0, float(finalTarget->width()), float(finalTarget->height())});
+    glDepthMask(GL_TRUE);
+    zWrite_ = 1;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   BindTarget(sceneTarget, sceneVp);
   const mat4 viewProj = cam.viewProjectionMatrix();
   UploadFrame(cam, viewProj);
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowMode_ ? shadowTex_ : dummyShadowTex_);
-  glActiveTexture(GL_TEXTURE0);
-  // Clear.
+  ProgramCache::BindTexture(kShadowUnit, shadowMode_ ? shadowTex_ : dummyShadowTex_);
+  // Clear. Under a sky only depth: the sky covers every pixel geometry leaves.
+  Material* sky = RenderSettings::skybox ? RenderSettings::skybox.get() : defaultSky_.get();
+  skyProgram_ = cam.clearFlags == CameraClearFlags::Skybox ? programs_.Get(*sky->shader(), sky, sceneVariant_) : nullptr;
   glDepthMask(GL_TRUE);
   zWrite_ = 1;
   GLbitfield clear = 0;
@@ -401,7 +569,7 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
     case CameraClearFlags::Skybox: {
       vec4 c = RenderSettings::fog ? RenderSettings::fogColor : vec4(0.7f, 0.8f, 0.9f, 1);
       glClearColor(c.r, c.g, c.b, 1);
-      clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+      clear = skyProgram_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
       break;
     }
     case CameraClearFlags::SolidColor:
@@ -411,7 +579,11 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
     case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT; break;
     case CameraClearFlags::Nothing: break;
   }
+  // Stencil goes with depth: nothing uses it, and clearing both lets the
+  // driver fill the combined buffer instead of masking around the stencil.
+  if (clear & GL_DEPTH_BUFFER_BIT) clear |= GL_STENCIL_BUFFER_BIT;
   if (clear) glClear(clear);
+  MarkPhase(&RenderStats::Phases::clear);
   DrawScene(cam, viewProj);
   glBindVertexArray(0);
   if (!effects.empty()) {
@@ -433,18 +605,23 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
 
 void GlRenderSystem::DrawScene(Camera& cam, const mat4& viewProj) {
   DrawMeshes(cam, viewProj, false);
-  if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(cam);
+  MarkPhase(&RenderStats::Phases::opaque);
+  if (skyProgram_) DrawSky(cam);
+  MarkPhase(&RenderStats::Phases::sky);
   DrawMeshes(cam, viewProj, true);
+  MarkPhase(&RenderStats::Phases::transparent);
   DrawLines(cam);
   DrawParticles(cam);
   DrawTexts(cam);
   DrawFlares(cam, viewProj);
+  MarkPhase(&RenderStats::Phases::effects);
 }
 
 void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transparentPass) {
   const double prepStart = NowMs();
   const Planes planes = FrustumPlanes(viewProj);
   const vec3 camPos = cam.transform()->position();
+  const uint32_t noShadows = sceneVariant_ & ~(kShadowsHard | kShadowsSoft);
   items_.clear();
   for (MeshRenderer* r : MeshRenderer::all()) {
     Mesh* mesh = r->mesh().get();
@@ -456,15 +633,33 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
       continue;
     }
     const auto& mats = r->sharedMaterials();
+    uint32_t variant = r->receiveShadows ? sceneVariant_ : noShadows;
+    // Only renderers a lamp reaches run the light loop: every pixel of a
+    // draw pays for it, lit or not.
+    if (variant & kPointLights) {
+      bool reached = false;
+      for (const vec4& l : viewLights_) {
+        vec3 d = glm::max(glm::abs(vec3(l) - b.center) - b.extents, vec3(0));
+        if (glm::dot(d, d) < l.w * l.w) {
+          reached = true;
+          break;
+        }
+      }
+      if (!reached) variant &= ~uint32_t{kPointLights};
+    }
+    // Opaque: the distance to the far side of the bounds, so large surfaces
+    // (ground, terrain) come after the objects standing on them.
+    // Transparent: to the centre, drawn far to near.
+    const float centre = glm::length(b.center - camPos);
+    const float d = transparentPass ? centre : centre + glm::length(b.extents);
     bool any = false;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
       if (!m) continue;
       bool transparent = m->renderQueue() >= RenderQueue::Transparent;
       if (transparent != transparentPass) continue;
-      Program* p = programs_.Get(*m->shader(), m);
+      Program* p = programs_.Get(*m->shader(), m, variant | (HasMainTexture(*m) ? uint32_t{kMainTex} : 0u));
       if (!p) continue;
-      float d = glm::length(b.center - camPos);
       uint64_t key;
       if (transparentPass) {
         // Queue first, then far to near.
@@ -487,7 +682,9 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.key != b.key) return a.key < b.key;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;  // the key only holds part of the mesh address
-    return a.material < b.material;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.program != b.program) return a.program < b.program;
+    return a.distance < b.distance;  // near instances first within a batch
   });
   instanceData_.clear();
   batches_.clear();
@@ -495,11 +692,20 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
     if (transparentPass || batches_.empty() || batches_.back().mesh != it.mesh ||
         batches_.back().material != it.material || batches_.back().subMesh != it.subMesh ||
         batches_.back().program != it.program)
-      batches_.push_back(
-          Batch{it.program, it.material, it.mesh, it.subMesh, static_cast<GLint>(instanceData_.size() / 16), 0});
+      batches_.push_back(Batch{it.program, it.material, it.mesh, it.subMesh,
+                               static_cast<GLint>(instanceData_.size() / 16), 0, it.distance});
     const mat4& m = it.renderer->transform()->localToWorldMatrix();
     instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
     ++batches_.back().instances;
+  }
+  if (!transparentPass) {
+    // Nearest batch first within each queue: the depth test then rejects
+    // what it hides before the rasteriser shades it.
+    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+      int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+      if (qa != qb) return qa < qb;
+      return a.distance < b.distance;
+    });
   }
   stats_.cpuPrepareMs += NowMs() - prepStart;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -533,8 +739,7 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
 
 void GlRenderSystem::DrawSky(Camera&) {
   Material* sky = RenderSettings::skybox ? RenderSettings::skybox.get() : defaultSky_.get();
-  Program* p = programs_.Get(*sky->shader(), sky);
-  if (!p) return;
+  Program* p = skyProgram_;
   glUseProgram(p->id);
   ApplyState(sky->shader()->desc());
   programs_.BindMaterial(*p, sky);

@@ -28,21 +28,22 @@ struct DynVertex {
 
 struct DrawItem {
   uint64_t key;
-  float distance;
+  float distance;  // metres from the camera, for ordering
   const MeshRenderer* renderer;
   Mesh* mesh;
   Material* material;
   Program* program;
-  int subMesh;
+  int subMesh;     // in the shadow pass: 1 for two-sided casters
 };
 
 struct Batch {
   Program* program;
   Material* material;
   Mesh* mesh;
-  int subMesh;
+  int subMesh;     // in the shadow pass: 1 for two-sided casters
   GLint firstInstance;
   GLsizei instances;
+  float distance;  // of the nearest instance
 };
 
 class GlRenderSystem final : public RenderSystem {
@@ -58,6 +59,8 @@ class GlRenderSystem final : public RenderSystem {
  private:
   // gl_renderer.cpp
   void ApplyState(const ShaderDesc& d);
+  void SetCull(CullMode mode);
+  void PresentScreenImage();
   void UploadFrame(const Camera& cam, const mat4& viewProj);
   void PrepareShadows(Camera* main);
   void RenderShadowMap();
@@ -67,6 +70,9 @@ class GlRenderSystem final : public RenderSystem {
   void DrawSky(Camera& cam);
   void BindTarget(RenderTexture* target, const Rect& viewport);
   void BindInstances(GLint firstInstance);
+  // profilePhases: finishes the GPU and adds the time since the last mark to `slot`.
+  void MarkPhase(double RenderStats::Phases::*slot);
+  void StartPhases();
   // gl_effects.cpp
   void DrawLines(Camera& cam);
   void DrawParticles(Camera& cam);
@@ -92,12 +98,21 @@ class GlRenderSystem final : public RenderSystem {
   std::shared_ptr<Material> defaultSky_, lineMat_, particleMat_, textMat_, flareMat_, blitMat_;
   std::shared_ptr<Texture> puffTex_, glowTex_;
   std::shared_ptr<RenderTexture> effectRt_[2];
+  // The scaled image screen cameras draw into this frame (null: straight to
+  // the window), and whether no camera has drawn into it yet.
+  std::shared_ptr<RenderTexture> screenRt_;
+  RenderTexture* screenImage_ = nullptr;
+  bool screenImageFresh_ = false;
+  // Shader switches of the camera being drawn (gl_program.h) and its sky.
+  uint32_t sceneVariant_ = 0;
+  std::vector<vec4> viewLights_;  // the camera's point and spot lights: position, range
+  Program* skyProgram_ = nullptr;
   // While a camera draws: its final target (null = the window) and viewport, for Blit.
   RenderTexture* cameraTarget_ = nullptr;
   Rect cameraViewport_;
   // State cache.
   int blend_ = -1, zWrite_ = -1, zTest_ = -1, cull_ = -1;
-  double frameStart_ = 0;
+  double frameStart_ = 0, phaseMark_ = 0, phaseCpuMark_ = 0;
   float lastTime_ = 0;
 };
 
