@@ -74,7 +74,9 @@ TEST(TwoBoneIK, ReachesReachableTargetsWithinAMillimetreBendingTheHintedWay) {
     // The elbow sits on the hint's side of the shoulder-target line.
     vec3 elbow = arm.lower->position() - shoulder;
     vec3 off = elbow - dir * glm::dot(elbow, dir);
-    if (d < maxReach - 0.02f) EXPECT_GT(glm::dot(off, hint), 0.f);
+    if (d < maxReach - 0.02f) {
+      EXPECT_GT(glm::dot(off, hint), 0.f);
+    }
     Destroy(arm.root->gameObject());
     ++solved;
   }

@@ -111,7 +111,9 @@ TEST(ShippedContent, EveryListHasRealChoicesAndTheDefaultsItMust) {
       ++choices;
       auto t = std::dynamic_pointer_cast<content::ContentTemplate>(item.itemTemplate);
       ASSERT_NE(t, nullptr);
-      if (*rule.component) EXPECT_GT(t->Count(rule.component), 0) << t->name() << " lacks " << rule.component;
+      if (*rule.component) {
+        EXPECT_GT(t->Count(rule.component), 0) << t->name() << " lacks " << rule.component;
+      }
     }
     // At least four choices beyond item 0, whether or not item 0 is empty.
     EXPECT_GE(choices, rule.emptyFirst ? 4 : 5);
