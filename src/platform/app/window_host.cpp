@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,18 +122,24 @@ struct WindowHost::FrameStats {
   struct Sample {
     double frame;  // from one frame's end to the next's (what the player sees)
     double work;   // the frame's own work, without the wait for the frame-rate target
-    double mainCpu, allCpu, render;
+    double mainCpu, allCpu, render, renderCpu;
     int drawCalls;
+    long triangles, shadowTriangles;
+    RenderStats::Phases phaseMs, phaseCpuMs;
   };
+  bool phases = false;  // TRACTOR_FRAME_STATS=phases
   std::vector<Sample> window, run;
   double lastEnd = 0, lastMainCpu = 0, lastAllCpu = 0, windowStart = 0;
 
   void Add(double now, double frameStart) {
     double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), allCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    RenderSystem* r = RenderSystem::Current();
+    if (r && phases) r->profilePhases = true;
     if (lastEnd > 0) {
-      const RenderSystem* r = RenderSystem::Current();
       Sample s{(now - lastEnd) * 1e3, (now - frameStart) * 1e3, mainCpu - lastMainCpu, allCpu - lastAllCpu, r ? r->stats().cpuSubmitMs : 0,
-               r ? r->stats().drawCalls : 0};
+               r ? r->stats().mainCpuMs : 0, r ? r->stats().drawCalls : 0, r ? r->stats().triangles : 0,
+               r ? r->stats().shadowTriangles : 0, r ? r->stats().phaseMs : RenderStats::Phases{},
+               r ? r->stats().phaseCpuMs : RenderStats::Phases{}};
       window.push_back(s);
       run.push_back(s);
     } else {
@@ -147,7 +154,7 @@ struct WindowHost::FrameStats {
       windowStart = now;
     }
   }
-  static void Print(const char* what, std::vector<Sample> v) {
+  void Print(const char* what, std::vector<Sample> v) const {
     if (v.empty()) return;
     auto median = [&](double Sample::*f) {
       std::vector<double> x;
@@ -159,14 +166,32 @@ struct WindowHost::FrameStats {
     for (const auto& s : v) frames.push_back(s.frame);
     std::sort(frames.begin(), frames.end());
     double med = frames[frames.size() / 2], p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
-    char line[320];
+    char line[400];
     std::snprintf(line, sizeof line,
                   "frame stats (%s, %zu frames): frame %.2f ms median (%.1f fps), 95th percentile %.2f ms, "
-                  "work %.2f ms; main thread CPU %.2f ms; all threads CPU %.1f ms; render phase %.2f ms; %d draw "
-                  "calls",
+                  "work %.2f ms; main thread CPU %.2f ms; all threads CPU %.1f ms; render phase %.2f ms (%.2f ms "
+                  "of it main-thread CPU); %d draw calls, %ld triangles and %ld in the shadow map",
                   what, v.size(), med, 1000.0 / med, p95, median(&Sample::work), median(&Sample::mainCpu),
-                  median(&Sample::allCpu), median(&Sample::render), v.back().drawCalls);
+                  median(&Sample::allCpu), median(&Sample::render), median(&Sample::renderCpu), v.back().drawCalls,
+                  v.back().triangles, v.back().shadowTriangles);
     Log::Info(line);
+    if (!phases) return;
+    // Every step finished on its own (no overlap with the rasteriser): where a frame goes.
+    for (bool cpu : {false, true}) {
+      auto step = [&](double RenderStats::Phases::*slot) {
+        std::vector<double> x;
+        for (const auto& s : v) x.push_back((cpu ? s.phaseCpuMs : s.phaseMs).*slot);
+        std::sort(x.begin(), x.end());
+        return x[x.size() / 2];
+      };
+      using P = RenderStats::Phases;
+      std::snprintf(line, sizeof line,
+                    "frame steps (%s ms): shadow map %.2f, clear %.2f, opaque %.2f, sky %.2f, transparent %.2f, "
+                    "lines/particles/text/flares %.2f, post and present %.2f, UI %.2f",
+                    cpu ? "CPU of all threads" : "wall", step(&P::shadow), step(&P::clear), step(&P::opaque),
+                    step(&P::sky), step(&P::transparent), step(&P::effects), step(&P::post), step(&P::overlay));
+      Log::Info(line);
+    }
   }
 };
 
@@ -208,8 +233,10 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   host->vsync_ = QualitySettings::vSyncCount > 0 && SDL_GL_SetSwapInterval(1) == 0;
   if (!host->vsync_) SDL_GL_SetSwapInterval(0);
   gl::SetContextReady(true);
-  if (const char* e = std::getenv("TRACTOR_FRAME_STATS"); e && *e && *e != '0')
+  if (const char* e = std::getenv("TRACTOR_FRAME_STATS"); e && *e && *e != '0') {
     host->stats_ = std::make_unique<FrameStats>();
+    host->stats_->phases = std::string(e) == "phases";
+  }
   Screen::SetFullScreen(options.fullscreen);
   host->UpdateScreenSize();
   Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -218,7 +245,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
 }
 
 WindowHost::~WindowHost() {
-  if (stats_) FrameStats::Print("whole run", stats_->run);
+  if (stats_) stats_->Print("whole run", stats_->run);
   // Objects still alive after this (the scene, the renderer) must not touch GL any more.
   gl::SetContextReady(false);
   for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad);
@@ -376,6 +403,8 @@ float WindowHost::NextFrameDelta() {
 
 void WindowHost::EndFrame() {
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  // The renderer hands the frame's 3D to the rasteriser now, to be shown next frame.
+  if (RenderSystem* r = RenderSystem::Current()) r->AfterPresent();
   if (stats_) stats_->Add(Seconds(), frameStart_);
   // Honour the frame-rate target when the swap does not pace us.
   bool wantVsync = QualitySettings::vSyncCount > 0;

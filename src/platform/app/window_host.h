@@ -11,6 +11,8 @@
 // percentile, frames per second), the main thread's CPU time per frame, the
 // CPU time of every thread (the software rasteriser's included), the
 // renderer's main-thread render phase and its draw calls.
+// TRACTOR_FRAME_STATS=phases also finishes and times each step of the
+// frame on its own (no overlap with the rasteriser: slower, for study).
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/render/mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace eng {
@@ -77,6 +78,67 @@ void Mesh::Append(const Mesh& o, const mat4& m, bool asNewSubMesh) {
   }
   RecalculateBounds();
   MarkChanged();
+}
+
+const std::vector<Mesh::Cluster>& Mesh::clusters(int subMesh) const {
+  static const std::vector<Cluster> none;
+  return subMesh >= 0 && subMesh < static_cast<int>(clusters_.size()) ? clusters_[subMesh] : none;
+}
+
+namespace {
+
+using Tri = std::array<uint32_t, 4>;  // three corners and the triangle's place in the original order
+
+void Split(const std::vector<vec3>& v, Tri* tris, size_t count, uint32_t first, uint32_t maxTriangles,
+           std::vector<Mesh::Cluster>& out) {
+  auto centroid = [&](const Tri& t) { return v[t[0]] + v[t[1]] + v[t[2]]; };  // times 3; only compared
+  if (count <= maxTriangles) {
+    // The original order within a cluster keeps neighbouring triangles
+    // together, so the vertex cache still shares their corners.
+    std::sort(tris, tris + count, [](const Tri& a, const Tri& b) { return a[3] < b[3]; });
+    Mesh::Cluster c;
+    c.firstIndex = first;
+    c.indexCount = static_cast<uint32_t>(count * 3);
+    vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (size_t i = 0; i < count; ++i)
+      for (int k = 0; k < 3; ++k) {
+        lo = glm::min(lo, v[tris[i][k]]);
+        hi = glm::max(hi, v[tris[i][k]]);
+      }
+    c.bounds.center = (lo + hi) * 0.5f;
+    c.bounds.extents = (hi - lo) * 0.5f;
+    out.push_back(c);
+    return;
+  }
+  vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (size_t i = 0; i < count; ++i) {
+    vec3 c = centroid(tris[i]);
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  vec3 size = hi - lo;
+  int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+  size_t half = count / 2;
+  std::nth_element(tris, tris + half, tris + count,
+                   [&](const Tri& a, const Tri& b) { return centroid(a)[axis] < centroid(b)[axis]; });
+  Split(v, tris, half, first, maxTriangles, out);
+  Split(v, tris + half, count - half, first + static_cast<uint32_t>(half * 3), maxTriangles, out);
+}
+
+}  // namespace
+
+std::vector<Mesh::Cluster> BuildClusters(const std::vector<vec3>& vertices, uint32_t* indices, size_t indexCount,
+                                         uint32_t base, uint32_t maxTriangles) {
+  std::vector<Mesh::Cluster> out;
+  const size_t count = indexCount / 3;
+  if (count == 0) return out;
+  std::vector<Tri> tris(count);
+  for (size_t i = 0; i < count; ++i)
+    tris[i] = {indices[i * 3], indices[i * 3 + 1], indices[i * 3 + 2], static_cast<uint32_t>(i)};
+  Split(vertices, tris.data(), count, base, std::max(1u, maxTriangles), out);
+  for (size_t i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k) indices[i * 3 + k] = tris[i][k];
+  return out;
 }
 
 }  // namespace eng

@@ -67,10 +67,30 @@ class Mesh {
   unsigned gpuVertexArray();
   void ForgetGpuObjects();
 
+  // Large sub-meshes (a terrain) are uploaded as spatial clusters of
+  // triangles, each a run of the uploaded index buffer with its own bounds,
+  // so the renderer can skip the parts outside a view; the triangles are
+  // only reordered within their sub-mesh. Empty (draw the sub-mesh whole)
+  // for small sub-meshes and before the first upload.
+  struct Cluster {
+    uint32_t firstIndex = 0, indexCount = 0;
+    Bounds bounds;  // mesh space
+  };
+  static constexpr uint32_t kClusterMinTriangles = 4096, kClusterTriangles = 1024;
+  const std::vector<Cluster>& clusters(int subMesh) const;
+
  private:
   uint64_t version_ = 1;
   uint64_t uploadedVersion_ = 0;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::vector<std::vector<Cluster>> clusters_;  // per sub-mesh
 };
+
+// Reorders the triangles of `indices` (a run of whole triangles) into
+// spatial clusters of at most `maxTriangles` by splitting at the median
+// along the longest axis, and returns the clusters (firstIndex relative to
+// the start of `indices` plus `base`). Exposed for tests.
+std::vector<Mesh::Cluster> BuildClusters(const std::vector<vec3>& vertices, uint32_t* indices, size_t indexCount,
+                                         uint32_t base, uint32_t maxTriangles);
 
 }  // namespace eng

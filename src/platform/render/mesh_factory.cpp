@@ -239,8 +239,17 @@ std::shared_ptr<Mesh> Tyre(const TyreShape& s) {
   const float rim = std::clamp(s.rimRadius, 0.01f, R * 0.95f);
   const float depth = std::clamp(s.treadDepth, 0.f, (R - rim) * 0.5f);
   const int blocks = std::max(1, s.treadBlocks);
-  // Enough steps around that every lug has clear flanks.
-  const int around = std::max(s.segments, blocks * 8);
+  // Two resolutions around the axle: the smooth sidewalls take `segments`
+  // steps, the lugged band (tread and shoulders) a whole multiple of that
+  // with five or more steps per lug. Fans stitch the two where they meet,
+  // so the surface stays closed. (One grid at the lug resolution for the
+  // whole tyre cost over 20,000 triangles a wheel: more than the pixels a
+  // wheel covers while driving, and every one of them is paid for on the
+  // CPU by a software rasteriser, twice with the shadow map.)
+  const int lugSteps = blocks * 5;
+  const int ratio = std::max(1, lugSteps / std::max(8, s.segments));
+  const int sideAround = std::max(8, (lugSteps + ratio - 1) / ratio);
+  const int bandAround = sideAround * ratio;
   // Cross-section profile (x across the tyre, radius, whether it is tread).
   struct P {
     float x, r;
@@ -249,7 +258,7 @@ std::shared_ptr<Mesh> Tyre(const TyreShape& s) {
   std::vector<P> prof;
   const float hw = w * 0.5f;
   const float shoulder = std::min(hw * 0.25f, (R - rim) * 0.3f);
-  const int sideSteps = 8, treadSteps = 12, shoulderSteps = 4;
+  const int sideSteps = 5, treadSteps = 6, shoulderSteps = 3;
   for (int i = 0; i <= sideSteps; ++i) {  // left sidewall, rim to shoulder, bowing out
     float t = float(i) / sideSteps;
     float r = rim + (R - shoulder - rim) * t;
@@ -271,6 +280,9 @@ std::shared_ptr<Mesh> Tyre(const TyreShape& s) {
     p.x = -p.x;
     prof.push_back(p);
   }
+  // The band runs from the last sidewall point below the shoulder on one
+  // side to its mirror on the other (those two rings are not displaced).
+  const int bandFirst = sideSteps - 1, bandLast = static_cast<int>(prof.size()) - sideSteps;
   // Tread surface: chevron lugs, raised by `depth`, with sloped flanks.
   auto lug = [&](float angle, float x) {
     float u = angle / (2 * kPi) * blocks + std::abs(x) / w * 0.9f;
@@ -279,8 +291,6 @@ std::shared_ptr<Mesh> Tyre(const TyreShape& s) {
     float inside = std::clamp(std::min(f, 0.55f - f) / edge, 0.f, 1.f);
     return inside;  // 1 on the lug, 0 in the groove
   };
-  Builder b;
-  const int cols = static_cast<int>(prof.size()) - 1;
   float arc = 0;
   std::vector<float> vcoord(prof.size(), 0);
   for (size_t j = 1; j < prof.size(); ++j) {
@@ -298,27 +308,56 @@ std::shared_ptr<Mesh> Tyre(const TyreShape& s) {
     if (glm::dot(n, vec2(prof[j].x, prof[j].r) - middle) < 0) n = -n;
     pn[j] = n;
   }
-  for (int i = 0; i <= around; ++i) {
-    float a = 2 * kPi * i / around;
-    for (size_t j = 0; j < prof.size(); ++j) {
-      float r = prof[j].r;
-      if (prof[j].tread) r = R - depth + depth * lug(a, prof[j].x);
-      else if (prof[j].r > R - shoulder - 1e-4f) r -= depth * 0.5f * (1 - lug(a, prof[j].x));
-      vec3 p(prof[j].x, r * std::sin(a), r * std::cos(a));
-      vec3 out(pn[j].x, pn[j].y * std::sin(a), pn[j].y * std::cos(a));
-      b.Vertex(p, out, vec2(float(i) / around * blocks, vcoord[j] / arc));
+  Builder b;
+  auto vertex = [&](int ring, int around, int j) {
+    float a = 2 * kPi * ring / around;
+    float r = prof[j].r;
+    if (prof[j].tread) r = R - depth + depth * lug(a, prof[j].x);
+    else if (prof[j].r > R - shoulder - 1e-4f) r -= depth * 0.5f * (1 - lug(a, prof[j].x));
+    vec3 p(prof[j].x, r * std::sin(a), r * std::cos(a));
+    vec3 out(pn[j].x, pn[j].y * std::sin(a), pn[j].y * std::cos(a));
+    return b.Vertex(p, out, vec2(float(ring) / around * blocks, vcoord[j] / arc));
+  };
+  // A block of rings: rings 0..around of profile points [j0, j1], row-major.
+  struct Block {
+    uint32_t first;
+    int cols, around;
+    uint32_t at(int ring, int col) const { return first + static_cast<uint32_t>(ring * (cols + 1) + col); }
+  };
+  auto block = [&](int j0, int j1, int around) {
+    Block k{static_cast<uint32_t>(b.mesh->vertices.size()), j1 - j0, around};
+    for (int i = 0; i <= around; ++i)
+      for (int j = j0; j <= j1; ++j) vertex(i, around, j);
+    b.Grid(k.first, k.cols, around);
+    return k;
+  };
+  const int last = static_cast<int>(prof.size()) - 1;
+  Block left = block(0, bandFirst - 1, sideAround);
+  Block band = block(bandFirst, bandLast, bandAround);
+  Block right = block(bandLast + 1, last, sideAround);
+  // Stitch each sidewall's outer ring of points to the band's edge: every
+  // sidewall step meets `ratio` band steps, as one fan.
+  auto stitch = [&](const Block& side, int sideCol, int bandCol) {
+    for (int m = 0; m < sideAround; ++m) {
+      uint32_t s0 = side.at(m, sideCol), s1 = side.at(m + 1, sideCol);
+      for (int t = 0; t < ratio; ++t) b.Tri(s0, band.at(m * ratio + t, bandCol), band.at(m * ratio + t + 1, bandCol));
+      b.Tri(s0, band.at((m + 1) * ratio, bandCol), s1);
     }
-  }
-  // Rows are rings around the axle; columns follow the profile.
-  b.Grid(0, cols, around);
+  };
+  stitch(left, left.cols, 0);
+  stitch(right, 0, band.cols);
   b.mesh->RecalculateNormals();
-  // Weld the seam: the first and last ring are the same place.
+  // Weld the seams: the first and last ring of each block are the same place,
+  // and so are the points the fans share between a sidewall and the band.
   auto& n = b.mesh->normals;
-  for (size_t j = 0; j < prof.size(); ++j) {
-    size_t a = j, z = static_cast<size_t>(around) * prof.size() + j;
-    vec3 m = glm::normalize(n[a] + n[z]);
-    n[a] = n[z] = m;
-  }
+  auto weld = [&](std::initializer_list<uint32_t> same) {
+    vec3 m(0);
+    for (uint32_t i : same) m += n[i];
+    m = glm::normalize(m);
+    for (uint32_t i : same) n[i] = m;
+  };
+  for (const Block* k : {&left, &band, &right})
+    for (int c = 0; c <= k->cols; ++c) weld({k->at(0, c), k->at(k->around, c)});
   return b.Done("Tyre");
 }
 

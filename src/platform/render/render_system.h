@@ -3,7 +3,11 @@
 // cameras in depth order (shadow map for the sun, opaque renderers batched
 // by material and mesh, sky, transparent objects back to front, lines,
 // particles, world-space text, lens flares, post effects), then the UI
-// overlay (ui_batch.h). Game code reaches it for statistics and settings:
+// overlay (ui_batch.h). The GL renderer shows each frame's 3D image one
+// frame late: the cameras draw after the buffer swap, so a software
+// rasteriser's threads fill the image while the main thread runs the next
+// frame's game code; the UI is drawn over it at once. Game code reaches it
+// for statistics and settings:
 //
 //   auto* r = eng::Runtime::Current().GetSystem<eng::RenderSystem>();
 //   int calls = r->stats().drawCalls;
@@ -27,7 +31,8 @@ struct RenderStats {
   int batches = 0;           // opaque instanced batches
   int renderersDrawn = 0;    // after culling, all cameras
   int renderersCulled = 0;
-  long triangles = 0;
+  long triangles = 0;         // cameras' draws
+  long shadowTriangles = 0;   // the sun's shadow map
   double cpuPrepareMs = 0;   // engine CPU time: culling, sorting, batching, instance data (no GL calls)
   double cpuSubmitMs = 0;    // wall time of the whole render phase on the main thread, GL driver calls included
   double mainCpuMs = 0;      // the main thread's CPU time in it (without the time it waited for the rasteriser)
@@ -52,6 +57,9 @@ class RenderSystem : public EngineSystem {
   // only: it removes all overlap between the CPU and the rasteriser).
   bool profilePhases = false;
 
+  // Called by the window host right after the buffer swap: the GL renderer
+  // draws the frame's cameras here, for the frame after to show.
+  virtual void AfterPresent() {}
   // Renders one camera now (Camera::Render()).
   virtual void RenderCamera(Camera& camera) = 0;
   // Graphics::Blit.

@@ -41,6 +41,14 @@ unsigned Mesh::gpuVertexArray() {
     bool ok = indices[t] < vertices.size() && indices[t + 1] < vertices.size() && indices[t + 2] < vertices.size();
     for (int k = 0; k < 3; ++k) idx.push_back(ok ? indices[t + k] : 0);
   }
+  // Large sub-meshes go up as spatial clusters the renderer can cull one by one.
+  clusters_.assign(subMeshCount(), {});
+  for (int s = 0; s < subMeshCount(); ++s) {
+    SubMesh sm = subMesh(s);
+    if (vertices.empty() || sm.indexCount / 3 < kClusterMinTriangles || sm.firstIndex + sm.indexCount > idx.size())
+      continue;
+    clusters_[s] = BuildClusters(vertices, idx.data() + sm.firstIndex, sm.indexCount, sm.firstIndex, kClusterTriangles);
+  }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(), GL_STATIC_DRAW);
@@ -73,6 +81,7 @@ void Mesh::ForgetGpuObjects() {
   }
   vao_ = vbo_ = ibo_ = 0;
   uploadedVersion_ = 0;
+  clusters_.clear();
 }
 
 Mesh::~Mesh() { ForgetGpuObjects(); }

@@ -94,6 +94,57 @@ bool SphereVisible(const Planes& f, vec3 c, float radius) {
   return true;
 }
 
+// Draws sub-mesh `subMesh` of `mesh` (-1: all of it) for `instances`
+// instances whose model matrices are bound. A lone instance of a clustered
+// mesh draws only the clusters inside `planes`, neighbouring runs as one
+// draw. Returns the draw calls and triangles issued.
+std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, GLsizei instances, const mat4& model, const Planes& planes) {
+  int calls = 0;
+  long triangles = 0;
+  auto draw = [&](uint32_t first, uint32_t count) {
+    if (count == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)), instances);
+    ++calls;
+    triangles += static_cast<long>(count / 3) * instances;
+  };
+  auto drawSubMesh = [&](int s) {
+    const SubMesh sm = mesh.subMesh(s);
+    const auto& clusters = mesh.clusters(s);
+    if (clusters.empty() || instances != 1) {
+      draw(sm.firstIndex, sm.indexCount);
+      return;
+    }
+    uint32_t runFirst = 0, runCount = 0;
+    for (const Mesh::Cluster& c : clusters) {
+      Bounds b;
+      b.center = vec3(model * vec4(c.bounds.center, 1));
+      for (int i = 0; i < 3; ++i)
+        b.extents[i] = std::abs(model[0][i]) * c.bounds.extents.x + std::abs(model[1][i]) * c.bounds.extents.y +
+                       std::abs(model[2][i]) * c.bounds.extents.z;
+      if (!BoxVisible(planes, b)) continue;
+      if (runCount && runFirst + runCount == c.firstIndex) {
+        runCount += c.indexCount;
+      } else {
+        draw(runFirst, runCount);
+        runFirst = c.firstIndex;
+        runCount = c.indexCount;
+      }
+    }
+    draw(runFirst, runCount);
+  };
+  if (subMesh >= 0) {
+    drawSubMesh(subMesh);
+  } else {
+    bool clustered = false;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) clustered |= !mesh.clusters(s).empty();
+    if (!clustered || instances != 1) draw(0, static_cast<uint32_t>(mesh.indices.size()));
+    else
+      for (int s = 0; s < mesh.subMeshCount(); ++s) drawSubMesh(s);
+  }
+  return {calls, triangles};
+}
+
 // The scaled size of the screen image for a resolution scale: the width
 // rounded down, the height keeping the screen's aspect ratio (as the
 // settings screen's resolution slider computes it).
@@ -200,51 +251,93 @@ void GlRenderSystem::Render() {
   StartPhases();
   stats_ = RenderStats{};
   blend_ = zWrite_ = zTest_ = cull_ = -1;
+  // Show the image the last frame drew; this frame's cameras draw after the
+  // buffer swap (AfterPresent), so the rasteriser's threads work on them
+  // while the main thread runs the next frame's game code. Without such an
+  // image (the first frame, a new size) the cameras draw now.
+  std::vector<Camera*> cams = Camera::allCameras();
+  bool screenCameras = false;
+  for (Camera* cam : cams) screenCameras |= !cam->targetTexture;
+  int w, h;
+  ScaledSize(std::clamp(QualitySettings::renderScale, 0.25f, 1.f), w, h);
+  const bool ready = finished_ && finished_->width() == w && finished_->height() == h;
+  deferred_ = !cams.empty() && (ready || !screenCameras);
+  if (!deferred_) {
+    DrawFrame(screenCameras ? NextScreenImage(w, h) : nullptr);
+    if (screenCameras) finished_ = screenImage_;
+    screenImage_ = nullptr;
+  }
+  if (cams.empty() || !screenCameras) {
+    // Nothing draws the background: show a neutral one rather than last frame's garbage.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.05f, 0.05f, 0.06f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (cams.empty()) finished_ = nullptr;
+  } else {
+    PresentScreenImage(finished_);
+  }
+  MarkPhase(&RenderStats::Phases::post);
+  stats_.cpuSubmitMs = NowMs() - frameStart_;
+  stats_.mainCpuMs = ThreadCpuMs() - cpuStart;
+  frameOpen_ = true;
+}
+
+void GlRenderSystem::AfterPresent() {
+  if (!frameOpen_) return;
+  frameOpen_ = false;
+  const double t = NowMs(), c = ThreadCpuMs();
+  StartPhases();
+  if (deferred_) {
+    bool screenCameras = false;
+    for (Camera* cam : Camera::allCameras()) screenCameras |= !cam->targetTexture;
+    int w, h;
+    ScaledSize(std::clamp(QualitySettings::renderScale, 0.25f, 1.f), w, h);
+    DrawFrame(screenCameras ? NextScreenImage(w, h) : nullptr);
+    if (screenCameras) finished_ = screenImage_;
+    screenImage_ = nullptr;
+    glFlush();  // hand the frame to the rasteriser now, not at the next swap
+  }
+  stats_.cpuSubmitMs += NowMs() - t;
+  stats_.mainCpuMs += ThreadCpuMs() - c;
+  if (measureGpu) {
+    double g = NowMs();
+    glFinish();
+    stats_.gpuWaitMs = NowMs() - g;
+  }
+}
+
+RenderTexture* GlRenderSystem::NextScreenImage(int w, int h) {
+  // Two images: one shown while the other is drawn.
+  screenIndex_ ^= 1;
+  auto& rt = screenRt_[screenIndex_];
+  if (!rt || rt->width() != w || rt->height() != h) {
+    if (rt) rt->Release();
+    rt = std::make_shared<RenderTexture>(w, h, 24);
+    rt->wrapMode = TextureWrapMode::Clamp;  // no wrapped-around texels along the window's edges
+    rt->Create();
+  }
+  return rt.get();
+}
+
+void GlRenderSystem::DrawFrame(RenderTexture* screenImage) {
+  blend_ = zWrite_ = zTest_ = cull_ = -1;
   std::vector<Camera*> cams = Camera::allCameras();
   Camera* main = Camera::main();
   if (!main && !cams.empty()) main = cams.front();
   PrepareShadows(main);
   // Cameras drawing to the screen share one image at the resolution scale.
-  const float scale = std::clamp(QualitySettings::renderScale, 0.25f, 1.f);
-  bool scaled = false;
-  if (scale < 0.999f)
-    for (Camera* cam : cams) scaled |= !cam->targetTexture;
-  screenImage_ = nullptr;
-  screenImageFresh_ = false;
-  if (scaled) {
-    int w, h;
-    ScaledSize(scale, w, h);
-    if (!screenRt_ || screenRt_->width() != w || screenRt_->height() != h) {
-      if (screenRt_) screenRt_->Release();
-      screenRt_ = std::make_shared<RenderTexture>(w, h, 24);
-      screenRt_->wrapMode = TextureWrapMode::Clamp;  // no wrapped-around texels along the window's edges
-      screenRt_->Create();
-    }
-    screenImage_ = screenRt_.get();
-    screenImageFresh_ = true;
-  } else if (screenRt_) {
-    screenRt_->Release();
-    screenRt_.reset();
-  }
-  if (cams.empty()) {
-    // Nothing looks at the scene: show a neutral background rather than last frame's garbage.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::width(), Screen::height());
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.05f, 0.05f, 0.06f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  screenImage_ = screenImage;
+  screenImageFresh_ = screenImage != nullptr;
   for (Camera* cam : cams) DrawCamera(*cam, true);
-  if (screenImage_ && !screenImageFresh_) PresentScreenImage();
-  screenImage_ = nullptr;
   MarkPhase(&RenderStats::Phases::post);
-  stats_.cpuSubmitMs = NowMs() - frameStart_;
-  stats_.mainCpuMs = ThreadCpuMs() - cpuStart;
 }
 
-void GlRenderSystem::PresentScreenImage() {
+void GlRenderSystem::PresentScreenImage(RenderTexture* image) {
   // Stretch the scaled scene over the window; bilinear filtering keeps the
   // edges smooth, and the UI drawn next stays sharp at full resolution.
+  if (!image) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, Screen::width(), Screen::height());
   glDisable(GL_SCISSOR_TEST);
@@ -256,7 +349,7 @@ void GlRenderSystem::PresentScreenImage() {
   programs_.BindMaterial(*p, blitMat_.get());
   static const int mainTex = Shader::PropertyToID("_MainTex");
   for (const auto& u : p->uniforms)
-    if (u.property == mainTex && u.unit >= 0) ProgramCache::BindTexture(u.unit, screenImage_->nativeHandle());
+    if (u.property == mainTex && u.unit >= 0) ProgramCache::BindTexture(u.unit, image->nativeHandle());
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -279,11 +372,6 @@ void GlRenderSystem::EndFrame() {
   MarkPhase(&RenderStats::Phases::overlay);
   stats_.cpuSubmitMs += NowMs() - t;
   stats_.mainCpuMs += ThreadCpuMs() - c;
-  if (measureGpu) {
-    double g = NowMs();
-    glFinish();
-    stats_.gpuWaitMs = NowMs() - g;
-  }
 }
 
 void GlRenderSystem::BindTarget(RenderTexture* target, const Rect& vp) {
@@ -416,10 +504,11 @@ void GlRenderSystem::RenderShadowMap() {
     SetCull(b.subMesh ? CullMode::Off : CullMode::Front);
     glBindVertexArray(vao);
     BindInstances(b.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
-                            b.instances);
-    ++stats_.shadowDrawCalls;
-    ++stats_.drawCalls;
+    const mat4& model = *reinterpret_cast<const mat4*>(&instanceData_[static_cast<size_t>(b.firstInstance) * 16]);
+    auto [calls, tris] = DrawGeometry(*b.mesh, -1, b.instances, model, planes);
+    stats_.shadowDrawCalls += calls;
+    stats_.drawCalls += calls;
+    stats_.shadowTriangles += tris;
   }
   glBindVertexArray(0);
   MarkPhase(&RenderStats::Phases::shadow);
@@ -728,12 +817,11 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
     }
     glBindVertexArray(vao);
     BindInstances(b.firstInstance);
-    SubMesh sm = b.mesh->subMesh(b.subMesh);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)), b.instances);
-    ++stats_.drawCalls;
+    const mat4& model = *reinterpret_cast<const mat4*>(&instanceData_[static_cast<size_t>(b.firstInstance) * 16]);
+    auto [calls, tris] = DrawGeometry(*b.mesh, b.subMesh, b.instances, model, planes);
+    stats_.drawCalls += calls;
     if (!transparentPass) ++stats_.batches;
-    stats_.triangles += static_cast<long>(sm.indexCount / 3) * b.instances;
+    stats_.triangles += tris;
   }
 }
 

@@ -53,6 +53,7 @@ class GlRenderSystem final : public RenderSystem {
   bool isNull() const override { return false; }
   void Render() override;
   void EndFrame() override;
+  void AfterPresent() override;
   void RenderCamera(Camera& camera) override;
   void Blit(RenderTexture* source, RenderTexture* destination, Material* material) override;
 
@@ -60,7 +61,9 @@ class GlRenderSystem final : public RenderSystem {
   // gl_renderer.cpp
   void ApplyState(const ShaderDesc& d);
   void SetCull(CullMode mode);
-  void PresentScreenImage();
+  void PresentScreenImage(RenderTexture* image);
+  void DrawFrame(RenderTexture* screenImage);
+  RenderTexture* NextScreenImage(int width, int height);
   void UploadFrame(const Camera& cam, const mat4& viewProj);
   void PrepareShadows(Camera* main);
   void RenderShadowMap();
@@ -98,11 +101,16 @@ class GlRenderSystem final : public RenderSystem {
   std::shared_ptr<Material> defaultSky_, lineMat_, particleMat_, textMat_, flareMat_, blitMat_;
   std::shared_ptr<Texture> puffTex_, glowTex_;
   std::shared_ptr<RenderTexture> effectRt_[2];
-  // The scaled image screen cameras draw into this frame (null: straight to
-  // the window), and whether no camera has drawn into it yet.
-  std::shared_ptr<RenderTexture> screenRt_;
+  // Screen cameras draw into one of two images at the resolution scale,
+  // shown the frame after (see Render); the image being drawn (null:
+  // straight to the window), whether no camera has drawn into it yet, and
+  // the last finished one.
+  std::shared_ptr<RenderTexture> screenRt_[2];
+  int screenIndex_ = 0;
   RenderTexture* screenImage_ = nullptr;
   bool screenImageFresh_ = false;
+  RenderTexture* finished_ = nullptr;
+  bool deferred_ = false, frameOpen_ = false;
   // Shader switches of the camera being drawn (gl_program.h) and its sky.
   uint32_t sceneVariant_ = 0;
   std::vector<vec4> viewLights_;  // the camera's point and spot lights: position, range
