@@ -61,7 +61,7 @@ struct Figures {
   std::vector<double> prepare, submit, mainRender, mainFrame, gpu, frame, cpu;
   std::vector<eng::RenderStats> phases;
   int drawCalls = 0, batches = 0, shadowCalls = 0, drawn = 0;
-  long triangles = 0;
+  long triangles = 0, shadowTriangles = 0;
 };
 
 double Median(std::vector<double> v) {
@@ -102,6 +102,7 @@ void Run(eng::Runtime& rt, eng::Host& host, eng::RenderSystem& r, int frames, Fi
     f.shadowCalls = r.stats().shadowDrawCalls;
     f.drawn = r.stats().renderersDrawn;
     f.triangles = r.stats().triangles;
+    f.shadowTriangles = r.stats().shadowTriangles;
   }
 }
 
@@ -158,7 +159,8 @@ void Print(const char* title, const Figures& f) {
   std::printf("  CPU of all threads per frame     %.1f ms median\n", Median(f.cpu));
   std::printf("  draw calls per frame             %d (%d opaque batches, %d shadow)\n", f.drawCalls, f.batches,
               f.shadowCalls);
-  std::printf("  renderers drawn %d, triangles %ld\n", f.drawn, f.triangles);
+  std::printf("  renderers drawn %d, triangles %ld (and %ld in the shadow map)\n", f.drawn, f.triangles,
+              f.shadowTriangles);
 }
 
 void PrintPhases(const Figures& f) {

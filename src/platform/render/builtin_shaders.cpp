@@ -10,7 +10,9 @@ namespace eng {
 namespace {
 
 // Mesh shaders hand the vertex colour on in linear light (alpha untouched:
-// it is the paint-layer mask), converted once per vertex instead of per pixel.
+// it is the paint-layer mask), converted once per vertex instead of per
+// pixel, and only for meshes that have colours (ENG_VCOLOR): for the rest a
+// software rasteriser is spared four values to set up and interpolate.
 const char* kMeshVertex = R"(
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -22,7 +24,11 @@ void main() {
   v_worldPos = wp.xyz;
   v_normal = WorldNormal(model, a_normal);
   v_uv = a_uv;
+#ifdef ENG_VCOLOR
   v_color = vec4(ToLinear(a_color.rgb), a_color.a);
+#else
+  v_color = vec4(1.0);
+#endif
   gl_Position = u_viewProj * wp;
 }
 )";
@@ -49,8 +55,13 @@ void main() {
   vec3 texColor = vec3(1.0);
 #endif
   // Vertex alpha 0 selects the second paint layer (a rim's chrome lip).
-  float layer2 = 1.0 - v_color.a;
-  vec3 albedo = mix(_Color.rgb, _Color2.rgb, layer2) * texColor * v_color.rgb;
+#ifdef ENG_VCOLOR
+  vec4 vcolor = v_color;
+#else
+  vec4 vcolor = vec4(1.0);
+#endif
+  float layer2 = 1.0 - vcolor.a;
+  vec3 albedo = mix(_Color.rgb, _Color2.rgb, layer2) * texColor * vcolor.rgb;
   float metallic = mix(_Metallic, _Metallic2, layer2);
   float gloss = mix(_Glossiness, _Glossiness2, layer2);
   vec3 n = normalize(v_normal) * (gl_FrontFacing ? 1.0 : -1.0);
@@ -67,14 +78,19 @@ in vec4 v_color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 void main() {
+#ifdef ENG_VCOLOR
+  vec4 vcolor = v_color;
+#else
+  vec4 vcolor = vec4(1.0);
+#endif
 #ifdef ENG_MAINTEX
   vec4 tex = texture(_MainTex, v_uv);
-  vec3 c = _Color.rgb * ToLinear(tex.rgb) * v_color.rgb;
+  vec3 c = _Color.rgb * ToLinear(tex.rgb) * vcolor.rgb;
 #else
   vec4 tex = vec4(1.0);
-  vec3 c = _Color.rgb * v_color.rgb;
+  vec3 c = _Color.rgb * vcolor.rgb;
 #endif
-  fragColor = vec4(ToGamma(ApplyFog(c, v_worldPos)), _Color.a * tex.a * v_color.a);
+  fragColor = vec4(ToGamma(ApplyFog(c, v_worldPos)), _Color.a * tex.a * vcolor.a);
 }
 )";
 
@@ -92,7 +108,7 @@ void main() {
   v_worldPos = wp.xyz;
   v_normal = WorldNormal(model, a_normal);
   v_uv = a_uv;
-  v_color = vec4(ToLinear(a_color.rgb), a_color.a);
+  v_color = vec4(1.0);
   gl_Position = u_viewProj * wp;
 }
 )";

@@ -80,6 +80,22 @@ void Mesh::Append(const Mesh& o, const mat4& m, bool asNewSubMesh) {
   MarkChanged();
 }
 
+bool Mesh::HasVertexColors() const {
+  if (colorsCheckedVersion_ != version_) {
+    colorsCheckedVersion_ = version_;
+    hasColors_ = std::any_of(colors.begin(), colors.end(), [](const vec4& c) { return c != vec4(1); });
+  }
+  return hasColors_;
+}
+
+int Mesh::LodFor(float error, bool shadow) const {
+  const std::vector<Lod>& levels = lods(shadow);
+  int best = 0;
+  for (int i = 0; i < static_cast<int>(levels.size()); ++i)
+    if (levels[i].error <= error) best = i + 1;
+  return best;
+}
+
 const std::vector<Mesh::Cluster>& Mesh::clusters(int subMesh) const {
   static const std::vector<Cluster> none;
   return subMesh >= 0 && subMesh < static_cast<int>(clusters_.size()) ? clusters_[subMesh] : none;

@@ -61,6 +61,8 @@ class Mesh {
   // Appends another mesh's geometry (its sub-meshes merged into one new sub-mesh when asNewSubMesh).
   void Append(const Mesh& other, const mat4& transform = mat4(1.f), bool asNewSubMesh = false);
   void MarkChanged() { ++version_; }
+  // Whether any vertex colour differs from opaque white (remembered per version).
+  bool HasVertexColors() const;
   uint64_t version() const { return version_; }
 
   // GPU side (GL backend only): the vertex array, uploaded when needed; 0 without a context.
@@ -79,11 +81,33 @@ class Mesh {
   static constexpr uint32_t kClusterMinTriangles = 4096, kClusterTriangles = 1024;
   const std::vector<Cluster>& clusters(int subMesh) const;
 
+  // Meshes of many triangles also get coarser levels of detail, made on a
+  // worker thread after the first upload (mesh_simplify.h) and appended to
+  // the uploaded index buffer: each level's error bound (mesh units) and
+  // its sub-meshes' index ranges there. The renderer picks the coarsest
+  // level whose error stays under a pixel (or a shadow-map texel). Empty
+  // until they are ready.
+  struct Lod {
+    float error = 0;
+    std::vector<SubMesh> subMeshes;
+    uint32_t firstIndex = 0, indexCount = 0;  // all of the level's sub-meshes
+  };
+  static constexpr uint32_t kLodMinTriangles = 200;
+  // Levels for cameras keep the shading; levels for the shadow map only the shape.
+  const std::vector<Lod>& lods(bool shadow = false) const { return shadow ? shadowLods_ : lods_; }
+  // The coarsest level (1-based; 0 = the mesh itself) whose error is at most `error`.
+  int LodFor(float error, bool shadow = false) const;
+
  private:
   uint64_t version_ = 1;
   uint64_t uploadedVersion_ = 0;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<std::vector<Cluster>> clusters_;  // per sub-mesh
+  std::vector<Lod> lods_, shadowLods_;
+  std::vector<uint32_t> uploadedIndices_;  // what the index buffer holds before the levels
+  std::shared_ptr<struct MeshLodJob> lodJob_;
+  mutable uint64_t colorsCheckedVersion_ = 0;
+  mutable bool hasColors_ = false;
 };
 
 // Reorders the triangles of `indices` (a run of whole triangles) into

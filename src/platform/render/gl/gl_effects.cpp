@@ -154,7 +154,8 @@ void GlRenderSystem::DrawDynamic(Material& material, const std::vector<DynVertex
                                  const std::vector<uint32_t>& indices, Texture* overrideMainTex) {
   if (verts.empty() || indices.empty()) return;
   const bool textured = overrideMainTex || HasMainTexture(material);
-  Program* p = programs_.Get(*material.shader(), &material, sceneVariant_ | (textured ? uint32_t{kMainTex} : 0u));
+  Program* p =
+      programs_.Get(*material.shader(), &material, sceneVariant_ | kVertexColor | (textured ? uint32_t{kMainTex} : 0u));
   if (!p) return;
   glUseProgram(p->id);
   ApplyState(material.shader()->desc());

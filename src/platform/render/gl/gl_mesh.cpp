@@ -1,26 +1,119 @@
 // GPU side of Mesh: one interleaved vertex buffer, one index buffer and a
 // vertex array. The per-instance model matrix attributes (4..7) are enabled
-// here and pointed at the frame's instance buffer by each draw.
+// here and pointed at the frame's instance buffer by each draw. Large
+// sub-meshes go up as spatial clusters; meshes of many triangles get their
+// levels of detail from a worker thread and append them to the index buffer
+// when they are ready, so no frame waits for the simplification.
 
 #include <epoxy/gl.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_state.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_simplify.h"
 
 namespace eng {
 
+// A simplification on the worker thread; the mesh and the worker share it,
+// so a mesh destroyed meanwhile costs nothing but the wasted work.
+struct MeshLodJob {
+  SimplifyInput input;  // with normals; the shadow levels are made without
+  std::vector<float> errors;
+  uint64_t version = 0;  // of the mesh it was made from
+  std::vector<MeshLevel> levels, shadowLevels;
+  std::atomic<bool> done{false};
+};
+
 namespace {
+
 struct GpuVertex {
   float p[3], n[3], uv[2], c[4];
 };
+
+// One background thread, started on first use, works through the jobs in order.
+class LodWorker {
+ public:
+  static LodWorker& Instance() {
+    static LodWorker* w = new LodWorker();  // never destroyed: its detached thread may outlive main()
+    return *w;
+  }
+  void Submit(std::shared_ptr<MeshLodJob> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(job));
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { Work(); }).detach();
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::shared_ptr<MeshLodJob> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return !queue_.empty(); });
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (job.use_count() > 1) {  // else its mesh is gone
+        job->levels = SimplifyLevels(job->input, job->errors);
+        job->input.normals.clear();
+        job->shadowLevels = SimplifyLevels(job->input, job->errors);
+      }
+      job->done = true;
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<MeshLodJob>> queue_;
+  bool started_ = false;
+};
+
 }  // namespace
 
 unsigned Mesh::gpuVertexArray() {
   if (!gl::ContextReady()) return 0;
-  if (vao_ && uploadedVersion_ == version_) return vao_;
+  if (vao_ && uploadedVersion_ == version_) {
+    if (lodJob_ && lodJob_->done) {
+      // The levels are ready: append them after the mesh's own indices.
+      if (lodJob_->version == version_ && (!lodJob_->levels.empty() || !lodJob_->shadowLevels.empty())) {
+        std::vector<uint32_t> all = uploadedIndices_;
+        auto append = [&](const std::vector<MeshLevel>& levels, std::vector<Lod>& into) {
+          for (const MeshLevel& level : levels) {
+            Lod lod;
+            lod.error = level.error;
+            lod.firstIndex = static_cast<uint32_t>(all.size());
+            lod.indexCount = static_cast<uint32_t>(level.indices.size());
+            for (SubMesh sm : level.subMeshes) {
+              sm.firstIndex += lod.firstIndex;
+              lod.subMeshes.push_back(sm);
+            }
+            all.insert(all.end(), level.indices.begin(), level.indices.end());
+            into.push_back(std::move(lod));
+          }
+        };
+        append(lodJob_->levels, lods_);
+        append(lodJob_->shadowLevels, shadowLods_);
+        glBindVertexArray(vao_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(uint32_t)), all.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+      }
+      lodJob_.reset();
+      uploadedIndices_.clear();
+      uploadedIndices_.shrink_to_fit();
+    }
+    return vao_;
+  }
   if (!vao_) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -48,6 +141,22 @@ unsigned Mesh::gpuVertexArray() {
     if (vertices.empty() || sm.indexCount / 3 < kClusterMinTriangles || sm.firstIndex + sm.indexCount > idx.size())
       continue;
     clusters_[s] = BuildClusters(vertices, idx.data() + sm.firstIndex, sm.indexCount, sm.firstIndex, kClusterTriangles);
+  }
+  // Coarser levels for meshes worth it, at error bounds from a 500th to a
+  // 30th of the mesh's size; the renderer picks among them by distance.
+  lods_.clear();
+  shadowLods_.clear();
+  lodJob_.reset();
+  uploadedIndices_.clear();
+  if (idx.size() / 3 >= kLodMinTriangles) {
+    auto job = std::make_shared<MeshLodJob>();
+    job->input = SimplifyInput{vertices, idx, subMeshes, normals};
+    const float size = 2 * glm::length(bounds.extents);
+    for (float f : {500.f, 200.f, 80.f, 30.f}) job->errors.push_back(size / f);
+    job->version = version_;
+    lodJob_ = job;
+    uploadedIndices_ = idx;
+    LodWorker::Instance().Submit(std::move(job));
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -82,6 +191,10 @@ void Mesh::ForgetGpuObjects() {
   vao_ = vbo_ = ibo_ = 0;
   uploadedVersion_ = 0;
   clusters_.clear();
+  lods_.clear();
+  shadowLods_.clear();
+  lodJob_.reset();
+  uploadedIndices_.clear();
 }
 
 Mesh::~Mesh() { ForgetGpuObjects(); }

@@ -305,6 +305,7 @@ uint32_t ProgramCache::RelevantSwitches(const Shader& shader) {
   if (uses("ShadeStandard") || uses("ENG_LIGHTS")) mask |= kPointLights;
   if (uses("ApplyFog") || uses("FogFactor") || uses("ENG_FOG")) mask |= kFogLinear | kFogExp | kFogExp2;
   if (uses("ENG_MAINTEX")) mask |= kMainTex;
+  if (uses("ENG_VCOLOR")) mask |= kVertexColor;
   switches_[shader.id()] = mask;
   return mask;
 }
@@ -332,9 +333,10 @@ Program* ProgramCache::Get(Shader& shader, const Material* material, uint32_t va
   std::vector<std::string> defines;
   for (const std::string& k : shader.desc().keywords)
     if (Shader::IsKeywordEnabled(k) || (material && material->IsKeywordEnabled(k))) defines.push_back(k);
-  static const char* const kSwitches[] = {"ENG_SHADOWS_HARD", "ENG_SHADOWS_SOFT", "ENG_FOG_LINEAR", "ENG_FOG_EXP",
-                                          "ENG_FOG_EXP2",     "ENG_LIGHTS",       "ENG_MAINTEX"};
-  for (int b = 0; b < 7; ++b)
+  static const char* const kSwitches[] = {"ENG_SHADOWS_HARD", "ENG_SHADOWS_SOFT", "ENG_FOG_LINEAR",
+                                          "ENG_FOG_EXP",      "ENG_FOG_EXP2",     "ENG_LIGHTS",
+                                          "ENG_MAINTEX",      "ENG_VCOLOR"};
+  for (int b = 0; b < 8; ++b)
     if (variant & (1u << b)) defines.push_back(kSwitches[b]);
   std::string key = std::to_string(shader.id()) + "|";
   for (const auto& d : defines) key += "|" + d;

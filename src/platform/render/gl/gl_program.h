@@ -35,6 +35,7 @@ enum Variant : uint32_t {
   kFogExp2 = 1u << 4,
   kPointLights = 1u << 5,   // ENG_LIGHTS: point and spot lights reach this draw
   kMainTex = 1u << 6,       // ENG_MAINTEX: the material has a _MainTex (else it is white)
+  kVertexColor = 1u << 7,   // ENG_VCOLOR: the mesh has vertex colours (else they are white)
   kSceneMask = kShadowsHard | kShadowsSoft | kFogLinear | kFogExp | kFogExp2 | kPointLights,
 };
 

@@ -86,6 +86,16 @@ bool BoxVisible(const Planes& f, const Bounds& b) {
   }
   return true;
 }
+// Whether a box moved any distance along `dir` meets the planes' inside: a
+// plane it is wholly outside of rules it out unless `dir` heads inwards.
+bool SweptVisible(const Planes& f, const Bounds& b, vec3 dir) {
+  for (const vec4& p : f.p) {
+    vec3 n(p);
+    if (glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents) < 0 && glm::dot(n, dir) <= 0) return false;
+  }
+  return true;
+}
+
 bool SphereVisible(const Planes& f, vec3 c, float radius) {
   for (const vec4& p : f.p) {
     vec3 n(p);
@@ -94,11 +104,14 @@ bool SphereVisible(const Planes& f, vec3 c, float radius) {
   return true;
 }
 
-// Draws sub-mesh `subMesh` of `mesh` (-1: all of it) for `instances`
-// instances whose model matrices are bound. A lone instance of a clustered
-// mesh draws only the clusters inside `planes`, neighbouring runs as one
-// draw. Returns the draw calls and triangles issued.
-std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, GLsizei instances, const mat4& model, const Planes& planes) {
+// Draws sub-mesh `subMesh` of `mesh` (-1: all of it) at level of detail
+// `lod` for `instances` instances whose model matrices are bound. A lone
+// instance of a clustered mesh draws only the clusters inside `planes` (and,
+// swept along `sweep`, inside `sweptInto`: the shadow casters), neighbouring
+// runs as one draw. Returns the draw calls and triangles issued.
+std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, int lod, GLsizei instances, const mat4& model,
+                                  const Planes& planes, const Planes* sweptInto = nullptr, vec3 sweep = vec3(0)) {
+  const bool shadow = sweptInto != nullptr;
   int calls = 0;
   long triangles = 0;
   auto draw = [&](uint32_t first, uint32_t count) {
@@ -122,7 +135,7 @@ std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, GLsizei instances, co
       for (int i = 0; i < 3; ++i)
         b.extents[i] = std::abs(model[0][i]) * c.bounds.extents.x + std::abs(model[1][i]) * c.bounds.extents.y +
                        std::abs(model[2][i]) * c.bounds.extents.z;
-      if (!BoxVisible(planes, b)) continue;
+      if (!BoxVisible(planes, b) || (sweptInto && !SweptVisible(*sweptInto, b, sweep))) continue;
       if (runCount && runFirst + runCount == c.firstIndex) {
         runCount += c.indexCount;
       } else {
@@ -133,7 +146,12 @@ std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, GLsizei instances, co
     }
     draw(runFirst, runCount);
   };
-  if (subMesh >= 0) {
+  if (lod > 0 && lod <= static_cast<int>(mesh.lods(shadow).size())) {
+    // A coarser level: drawn whole, it is small on screen.
+    const Mesh::Lod& l = mesh.lods(shadow)[lod - 1];
+    if (subMesh < 0) draw(l.firstIndex, l.indexCount);
+    else if (subMesh < static_cast<int>(l.subMeshes.size())) draw(l.subMeshes[subMesh].firstIndex, l.subMeshes[subMesh].indexCount);
+  } else if (subMesh >= 0) {
     drawSubMesh(subMesh);
   } else {
     bool clustered = false;
@@ -143,6 +161,11 @@ std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, GLsizei instances, co
       for (int s = 0; s < mesh.subMeshCount(); ++s) drawSubMesh(s);
   }
   return {calls, triangles};
+}
+
+float MaxScale(const mat4& m) {
+  return std::sqrt(std::max({glm::dot(vec3(m[0]), vec3(m[0])), glm::dot(vec3(m[1]), vec3(m[1])),
+                             glm::dot(vec3(m[2]), vec3(m[2]))}));
 }
 
 // The scaled size of the screen image for a resolution scale: the width
@@ -434,6 +457,7 @@ void GlRenderSystem::PrepareShadows(Camera* main) {
   vec3 up = std::abs(lightDir.y) > 0.99f ? kForward : kUp;
   mat4 view = glm::lookAtLH(vec3(0), lightDir, up);
   float texel = 2 * radius / shadowSize_;
+  shadowTexelMetres_ = texel;
   vec3 lc = vec3(view * vec4(centre, 1));
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
@@ -443,6 +467,18 @@ void GlRenderSystem::PrepareShadows(Camera* main) {
   shadowViewProj_ = proj * view;
   mat4 bias = glm::translate(mat4(1.f), vec3(0.5f)) * glm::scale(mat4(1.f), vec3(0.5f));
   shadowMatrix_ = bias * shadowViewProj_;
+  // The part of the view the shadows reach, for casting only what can throw
+  // a shadow into it: the map's square holds much that does not.
+  {
+    float nearZ = std::max(1e-3f, n), farZ = std::max(nearZ + 1e-3f, f);
+    mat4 sliceProj = main->orthographic
+                         ? glm::orthoLH_NO(-main->orthographicSize * main->aspect(), main->orthographicSize * main->aspect(),
+                                           -main->orthographicSize, main->orthographicSize, nearZ, farZ)
+                         : glm::perspectiveLH_NO(glm::radians(std::clamp(main->fieldOfView, 1.f, 179.f)), main->aspect(),
+                                                 nearZ, farZ);
+    shadowSlice_ = sliceProj * main->worldToCameraMatrix();
+    shadowLightDir_ = lightDir;
+  }
   shadowTexel_ = 1.f / shadowSize_;
   RenderShadowMap();
 }
@@ -450,6 +486,11 @@ void GlRenderSystem::PrepareShadows(Camera* main) {
 void GlRenderSystem::RenderShadowMap() {
   const double prepStart = NowMs();
   Planes planes = FrustumPlanes(shadowViewProj_);
+  const Planes slice = FrustumPlanes(shadowSlice_);
+  // Levels' error bounds run about twice their real error (mesh_simplify.h):
+  // shadows take the coarsest within a texel of the map and 2 cm, which
+  // keeps thin parts in shape.
+  const float lodError = std::min(0.02f, shadowTexelMetres_);
   items_.clear();
   Program* prog = programs_.Get(*Shader::Find("Standard"), nullptr, 0, true);
   if (!prog) {
@@ -460,7 +501,8 @@ void GlRenderSystem::RenderShadowMap() {
     if (!r->castShadows || !r->mesh() || r->sharedMaterials().empty()) continue;
     Material* m = r->sharedMaterials()[0].get();
     if (!m || !m->shader()->desc().castsShadows || m->renderQueue() >= RenderQueue::Transparent) continue;
-    if (!BoxVisible(planes, r->bounds())) continue;
+    const Bounds bounds = r->bounds();
+    if (!BoxVisible(planes, bounds) || !SweptVisible(slice, bounds, shadowLightDir_)) continue;
     // The map holds the faces turned away from the sun (two-sided materials:
     // both). The ground and other open surfaces facing the sun then cost
     // nothing here (at 2048 texels the ground alone took a third of the
@@ -469,15 +511,21 @@ void GlRenderSystem::RenderShadowMap() {
     // price: an open single-sided surface casts no shadow from its front.
     // Closed shapes (every generated mesh but planes and heightmaps) are exact.
     const bool twoSided = m->shader()->desc().cull == CullMode::Off;
-    uint64_t key = (reinterpret_cast<uint64_t>(r->mesh().get()) >> 1) | (twoSided ? 1ull << 63 : 0);
-    items_.push_back(DrawItem{key, 0, r, r->mesh().get(), m, prog, twoSided ? 1 : 0});
+    Mesh* mesh = r->mesh().get();
+    const int lod = mesh->LodFor(lodError / MaxScale(r->transform()->localToWorldMatrix()), true);
+    uint64_t key = (reinterpret_cast<uint64_t>(mesh) >> 1) | (twoSided ? 1ull << 63 : 0);
+    items_.push_back(DrawItem{key, float(lod), r, mesh, m, prog, twoSided ? 1 : 0, lod});
   }
-  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.key != b.key ? a.key < b.key : a.lod < b.lod;
+  });
   instanceData_.clear();
   batches_.clear();
   for (const DrawItem& it : items_) {
-    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().subMesh != it.subMesh)
-      batches_.push_back(Batch{prog, nullptr, it.mesh, it.subMesh, static_cast<GLint>(instanceData_.size() / 16), 0, 0});
+    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().subMesh != it.subMesh ||
+        batches_.back().lod != it.lod)
+      batches_.push_back(
+          Batch{prog, nullptr, it.mesh, it.subMesh, static_cast<GLint>(instanceData_.size() / 16), 0, 0, it.lod});
     const mat4& m = it.renderer->transform()->localToWorldMatrix();
     instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
     ++batches_.back().instances;
@@ -505,7 +553,7 @@ void GlRenderSystem::RenderShadowMap() {
     glBindVertexArray(vao);
     BindInstances(b.firstInstance);
     const mat4& model = *reinterpret_cast<const mat4*>(&instanceData_[static_cast<size_t>(b.firstInstance) * 16]);
-    auto [calls, tris] = DrawGeometry(*b.mesh, -1, b.instances, model, planes);
+    auto [calls, tris] = DrawGeometry(*b.mesh, -1, b.lod, b.instances, model, planes, &slice, shadowLightDir_);
     stats_.shadowDrawCalls += calls;
     stats_.drawCalls += calls;
     stats_.shadowTriangles += tris;
@@ -645,6 +693,13 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   BindTarget(sceneTarget, sceneVp);
+  if (cam.orthographic) {
+    pixelSlope_ = 0;
+    pixelFlat_ = 2 * cam.orthographicSize / std::max(1.f, sceneVp.height);
+  } else {
+    pixelSlope_ = 2 * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.f, 179.f)) * 0.5f) / std::max(1.f, sceneVp.height);
+    pixelFlat_ = 0;
+  }
   const mat4 viewProj = cam.viewProjectionMatrix();
   UploadFrame(cam, viewProj);
   ProgramCache::BindTexture(kShadowUnit, shadowMode_ ? shadowTex_ : dummyShadowTex_);
@@ -741,13 +796,23 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
     // Transparent: to the centre, drawn far to near.
     const float centre = glm::length(b.center - camPos);
     const float d = transparentPass ? centre : centre + glm::length(b.extents);
+    // The coarsest level of detail whose error bound stays within a pixel
+    // at the renderer's nearest point (the real error is about half that).
+    int lod = 0;
+    if (!mesh->lods().empty()) {
+      const float nearest = std::max(0.f, centre - glm::length(b.extents));
+      const float perPixel = pixelFlat_ + pixelSlope_ * nearest;
+      lod = mesh->LodFor(perPixel / MaxScale(r->transform()->localToWorldMatrix()));
+    }
     bool any = false;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
       if (!m) continue;
       bool transparent = m->renderQueue() >= RenderQueue::Transparent;
       if (transparent != transparentPass) continue;
-      Program* p = programs_.Get(*m->shader(), m, variant | (HasMainTexture(*m) ? uint32_t{kMainTex} : 0u));
+      Program* p = programs_.Get(*m->shader(), m,
+                                 variant | (HasMainTexture(*m) ? uint32_t{kMainTex} : 0u) |
+                                     (mesh->HasVertexColors() ? uint32_t{kVertexColor} : 0u));
       if (!p) continue;
       uint64_t key;
       if (transparentPass) {
@@ -759,7 +824,7 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
               (static_cast<uint64_t>(m->id() & 0xFFFF) << 20) | (reinterpret_cast<uintptr_t>(mesh) >> 4 & 0xFFFF0) |
               static_cast<uint64_t>(s & 0xF);
       }
-      items_.push_back(DrawItem{key, d, r, mesh, m, p, s});
+      items_.push_back(DrawItem{key, d, r, mesh, m, p, s, lod});
       any = true;
     }
     if (any) ++stats_.renderersDrawn;
@@ -773,6 +838,7 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
     if (a.mesh != b.mesh) return a.mesh < b.mesh;  // the key only holds part of the mesh address
     if (a.material != b.material) return a.material < b.material;
     if (a.program != b.program) return a.program < b.program;
+    if (a.lod != b.lod) return a.lod < b.lod;
     return a.distance < b.distance;  // near instances first within a batch
   });
   instanceData_.clear();
@@ -780,9 +846,9 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
   for (const DrawItem& it : items_) {
     if (transparentPass || batches_.empty() || batches_.back().mesh != it.mesh ||
         batches_.back().material != it.material || batches_.back().subMesh != it.subMesh ||
-        batches_.back().program != it.program)
+        batches_.back().program != it.program || batches_.back().lod != it.lod)
       batches_.push_back(Batch{it.program, it.material, it.mesh, it.subMesh,
-                               static_cast<GLint>(instanceData_.size() / 16), 0, it.distance});
+                               static_cast<GLint>(instanceData_.size() / 16), 0, it.distance, it.lod});
     const mat4& m = it.renderer->transform()->localToWorldMatrix();
     instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
     ++batches_.back().instances;
@@ -818,7 +884,7 @@ void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transpar
     glBindVertexArray(vao);
     BindInstances(b.firstInstance);
     const mat4& model = *reinterpret_cast<const mat4*>(&instanceData_[static_cast<size_t>(b.firstInstance) * 16]);
-    auto [calls, tris] = DrawGeometry(*b.mesh, b.subMesh, b.instances, model, planes);
+    auto [calls, tris] = DrawGeometry(*b.mesh, b.subMesh, b.lod, b.instances, model, planes);
     stats_.drawCalls += calls;
     if (!transparentPass) ++stats_.batches;
     stats_.triangles += tris;

@@ -34,6 +34,7 @@ struct DrawItem {
   Material* material;
   Program* program;
   int subMesh;     // in the shadow pass: 1 for two-sided casters
+  int lod;         // level of detail, 0 = the mesh itself (Mesh::lods)
 };
 
 struct Batch {
@@ -44,6 +45,7 @@ struct Batch {
   GLint firstInstance;
   GLsizei instances;
   float distance;  // of the nearest instance
+  int lod;
 };
 
 class GlRenderSystem final : public RenderSystem {
@@ -94,7 +96,10 @@ class GlRenderSystem final : public RenderSystem {
   int shadowSize_ = 0;
   int shadowMode_ = 0;  // 0 off, 1 hard, 2 soft
   mat4 shadowViewProj_{1.f}, shadowMatrix_{1.f};
-  float shadowTexel_ = 0;
+  mat4 shadowSlice_{1.f};   // the main camera out to the shadow distance
+  vec3 shadowLightDir_{0, -1, 0};
+  float shadowTexel_ = 0;         // of the map, in texture coordinates
+  float shadowTexelMetres_ = 0;   // and across the world
   std::vector<float> instanceData_;
   std::vector<DrawItem> items_;
   std::vector<Batch> batches_;
@@ -114,6 +119,9 @@ class GlRenderSystem final : public RenderSystem {
   // Shader switches of the camera being drawn (gl_program.h) and its sky.
   uint32_t sceneVariant_ = 0;
   std::vector<vec4> viewLights_;  // the camera's point and spot lights: position, range
+  // Metres per pixel of the camera being drawn, per metre of distance
+  // (perspective) or flat (orthographic), for picking levels of detail.
+  float pixelSlope_ = 0, pixelFlat_ = 0;
   Program* skyProgram_ = nullptr;
   // While a camera draws: its final target (null = the window) and viewport, for Blit.
   RenderTexture* cameraTarget_ = nullptr;
