@@ -51,6 +51,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_factory.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/post_effect.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "scenes/render_test_scene.h"
@@ -148,6 +149,30 @@ eng::SceneBuild BuildCrowd(eng::Scene&) {
   co_return;
 }
 
+// 600 small boxes in view, each its own mesh (as composed parts are) or all
+// one shared mesh: what a draw call costs on the main thread.
+bool g_sharedParts = false;
+eng::SceneBuild BuildParts(eng::Scene&) {
+  using namespace eng;
+  RenderSettings::ResetForScene();
+  QualitySettings::shadows = ShadowQuality::Disable;
+  auto* camObj = GameObject::Create("Main Camera");
+  camObj->SetTag("MainCamera");
+  camObj->transform()->SetPosition({0, 12, -20});
+  camObj->transform()->LookAt({0, 0, 10});
+  camObj->AddComponent<Camera>();
+  auto mat = Material::Create("Standard");
+  auto shared = Meshes::Box(vec3(0.5f));
+  for (int i = 0; i < 600; ++i) {
+    auto* o = GameObject::Create("Part");
+    o->transform()->SetPosition({(i % 30 - 15) * 1.0f, 0.25f, (i / 30) * 1.0f});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMesh(g_sharedParts ? shared : Meshes::Box(vec3(0.5f)));
+    r->SetSharedMaterial(mat);
+  }
+  co_return;
+}
+
 void Print(const char* title, const Figures& f) {
   std::printf("%s\n", title);
   std::printf("  engine CPU (cull, sort, batch)   %.3f ms median\n", Median(f.prepare));
@@ -192,9 +217,36 @@ struct Quality {
 
 std::vector<eng::Light*> g_sandboxLights;  // every light of the loaded sandbox, enabled or not
 
+// A grey-scale post effect ("fx=1"), to see that effects still work at a resolution scale.
+class GreyEffect final : public eng::PostEffect {
+ public:
+  void OnRenderImage(eng::RenderTexture* src, eng::RenderTexture* dst) override {
+    static std::shared_ptr<eng::Material> mat = [] {
+      eng::ShaderDesc d;
+      d.name = "Bench/Grey";
+      d.vertex = eng::ShaderDesc::FullscreenVertex();
+      d.fragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+  fragColor = vec4(vec3(g), 1.0);
+}
+)";
+      d.zWrite = d.zTest = false;
+      d.cull = eng::CullMode::Off;
+      d.castsShadows = false;
+      return std::make_shared<eng::Material>(eng::Shader::Register(d));
+    }();
+    eng::Graphics::Blit(src, dst, mat.get());
+  }
+};
+
 // Settings as words: "scale=0.7" (resolution scale), "res=0..3" (shadow
 // map size), "shadows=0|1|2" (off, hard, soft), "dist=20" (shadow
-// distance), "fog=0|1", "lights=0|1" (point and spot lights), and keyword
+// distance), "fog=0|1", "lights=0|1" (point and spot lights), "fx=1" (a
+// grey-scale post effect on the main camera), and keyword
 // names ("_SHADE_MID _GLOSSYREFLECTIONS_OFF"), which replace the scene's
 // global keywords when any is given; "nokeywords" clears them.
 void ApplyConfig(const std::string& config) {
@@ -227,6 +279,9 @@ void ApplyConfig(const std::string& config) {
     else if (key == "lights") {
       for (Light* l : g_sandboxLights)
         if (l->type != LightType::Directional) l->SetEnabled(v != 0);
+    } else if (key == "fx") {
+      if (Camera* cam = Camera::main(); cam && v != 0 && !cam->gameObject()->GetComponent<GreyEffect>())
+        cam->gameObject()->AddComponent<GreyEffect>();
     } else std::fprintf(stderr, "render_bench: unknown setting '%s'\n", w.c_str());
   }
 }
@@ -330,6 +385,7 @@ int main(int argc, char** argv) {
   eng::RenderSystem* r = eng::AddGlRenderSystem(rt);
   rt.scenes().Register(1, "Crowd", BuildCrowd);
   rt.scenes().Register(game::kRenderTestScene, "Render Test", game::BuildRenderTestScene);
+  rt.scenes().Register(2, "Parts", BuildParts);
 
   const char* lp = std::getenv("LP_NUM_THREADS");
   std::printf("llvmpipe threads: %s (machine has %u hardware threads); resolution scale %.0f %%\n",
@@ -373,6 +429,17 @@ int main(int argc, char** argv) {
   sandbox.gpu = sandboxGpu.gpu;
   Print("render sandbox (--scene 99), 1280x720, the scene's own settings:", sandbox);
   PrintPhases(sandboxPhases);
+
+  // What a draw call costs: the same 600 boxes as 600 meshes and as one.
+  for (bool shared : {false, true}) {
+    g_sharedParts = shared;
+    rt.scenes().LoadSceneImmediate(2);
+    Figures w, f;
+    Run(rt, *host, *r, 10, w);
+    Run(rt, *host, *r, 60, f);
+    std::printf("600 small boxes, %s: main-thread CPU in the renderer %.3f ms, %d draw calls\n",
+                shared ? "one shared mesh (instanced)" : "each its own mesh", Median(f.mainRender), f.drawCalls);
+  }
   if (quick) return 0;
 
   // The settings screen's choices (graphics quality, shadow quality) on the sandbox.

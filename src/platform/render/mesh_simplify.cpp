@@ -224,6 +224,9 @@ std::vector<MeshLevel> SimplifyLevels(const SimplifyInput& in, const std::vector
       around[v].push_back(ti);
     }
     around[u].clear();
+    // Drop the triangles that died from v's list, so its neighbourhood stays quick to walk.
+    auto& list = around[v];
+    list.erase(std::remove_if(list.begin(), list.end(), [&](uint32_t ti) { return !tris[ti].alive; }), list.end());
     quadric[v].Add(quadric[u]);
     removed[u] = 1;
     ++stamp[v];

@@ -1,5 +1,8 @@
 #include "platform/render/render_settings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -49,6 +52,12 @@ float QualitySettings::renderScale = 0.7f;
 
 int QualitySettings::globalTextureMipmapLimit() { return TextureSettings::globalMipmapLimit; }
 void QualitySettings::SetGlobalTextureMipmapLimit(int limit) { TextureSettings::globalMipmapLimit = limit < 0 ? 0 : limit; }
+
+void QualitySettings::ScaledSize(int sw, int sh, float scale, int& w, int& h) {
+  scale = std::clamp(scale, 0.25f, 1.f);
+  w = std::max(1, static_cast<int>(std::floor(static_cast<float>(sw) * scale + 1e-3f)));
+  h = std::max(1, static_cast<int>(static_cast<long>(w) * sh / std::max(1, sw)));
+}
 
 int QualitySettings::ShadowMapSize() {
   switch (shadowResolution) {

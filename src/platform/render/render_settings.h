@@ -61,6 +61,10 @@ struct QualitySettings {
   // slider sets it (percent / 100). Cameras with a targetTexture draw at
   // their texture's size regardless.
   static float renderScale;
+  // The image size a resolution scale gives on a screen: the width scaled
+  // and rounded down, the height keeping the screen's aspect ratio (so 70 %
+  // of 2400 x 1080 is 1680 x 756). The scale is clamped to 0.25..1.
+  static void ScaledSize(int screenWidth, int screenHeight, float scale, int& width, int& height);
   static int globalTextureMipmapLimit();
   static void SetGlobalTextureMipmapLimit(int limit);
   static int ShadowMapSize();

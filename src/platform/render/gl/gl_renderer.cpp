@@ -168,13 +168,8 @@ float MaxScale(const mat4& m) {
                              glm::dot(vec3(m[2]), vec3(m[2]))}));
 }
 
-// The scaled size of the screen image for a resolution scale: the width
-// rounded down, the height keeping the screen's aspect ratio (as the
-// settings screen's resolution slider computes it).
 void ScaledSize(float scale, int& w, int& h) {
-  const int sw = Screen::width(), sh = Screen::height();
-  w = std::max(1, static_cast<int>(std::floor(sw * scale + 1e-3f)));
-  h = std::max(1, static_cast<int>(static_cast<long>(w) * sh / std::max(1, sw)));
+  QualitySettings::ScaledSize(Screen::width(), Screen::height(), scale, w, h);
 }
 
 }  // namespace
