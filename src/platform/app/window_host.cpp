@@ -196,6 +196,14 @@ struct WindowHost::FrameStats {
 };
 
 std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
+  // Mesa's GL thread: the GL calls are queued and run on a driver thread,
+  // which with a software rasteriser takes the vertex work and draw-call
+  // overhead off the game's main thread (one frame of that is several
+  // milliseconds). The driver reads it when the display opens, so before
+  // SDL does. Other drivers ignore it; TRACTOR_GL_THREAD=0 (or a
+  // mesa_glthread of the user's own) decides otherwise.
+  if (const char* e = std::getenv("TRACTOR_GL_THREAD"); !e || std::string(e) != "0")
+    setenv("mesa_glthread", "true", 0);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches arrive as touches only
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
