@@ -127,7 +127,8 @@ struct WindowHost::FrameStats {
     long triangles, shadowTriangles;
     RenderStats::Phases phaseMs, phaseCpuMs;
   };
-  bool phases = false;  // TRACTOR_FRAME_STATS=phases
+  bool phases = false;    // TRACTOR_FRAME_STATS=phases
+  bool uncapped = false;  // TRACTOR_FRAME_STATS=uncapped
   std::vector<Sample> window, run;
   double lastEnd = 0, lastMainCpu = 0, lastAllCpu = 0, windowStart = 0;
 
@@ -135,6 +136,11 @@ struct WindowHost::FrameStats {
     double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), allCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     RenderSystem* r = RenderSystem::Current();
     if (r && phases) r->profilePhases = true;
+    if (uncapped) {
+      // Measure what the machine can do, not the frame-rate target.
+      QualitySettings::targetFrameRate = 0;
+      QualitySettings::vSyncCount = 0;
+    }
     if (lastEnd > 0) {
       Sample s{(now - lastEnd) * 1e3, (now - frameStart) * 1e3, mainCpu - lastMainCpu, allCpu - lastAllCpu, r ? r->stats().cpuSubmitMs : 0,
                r ? r->stats().mainCpuMs : 0, r ? r->stats().drawCalls : 0, r ? r->stats().triangles : 0,
@@ -243,7 +249,9 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   gl::SetContextReady(true);
   if (const char* e = std::getenv("TRACTOR_FRAME_STATS"); e && *e && *e != '0') {
     host->stats_ = std::make_unique<FrameStats>();
-    host->stats_->phases = std::string(e) == "phases";
+    const std::string mode = e;
+    host->stats_->phases = mode.find("phases") != std::string::npos;
+    host->stats_->uncapped = mode.find("uncapped") != std::string::npos;
   }
   Screen::SetFullScreen(options.fullscreen);
   host->UpdateScreenSize();

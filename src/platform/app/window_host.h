@@ -12,7 +12,9 @@
 // CPU time of every thread (the software rasteriser's included), the
 // renderer's main-thread render phase and its draw calls.
 // TRACTOR_FRAME_STATS=phases also finishes and times each step of the
-// frame on its own (no overlap with the rasteriser: slower, for study).
+// frame on its own (no overlap with the rasteriser: slower, for study);
+// TRACTOR_FRAME_STATS=uncapped ignores the frame-rate target (both: "phases,uncapped").
+// TRACTOR_GL_THREAD=0 keeps Mesa's GL thread off (it is on by default).
 
 #include <memory>
 #include <string>
