@@ -106,9 +106,10 @@ void PlayLatency(Runtime& runtime) {
     return;
   }
   Stats st = Summarise(samples);
-  std::printf("play-to-audible (in-memory clip, %zu trials): median %.1f ms, p95 %.1f ms, max %.1f ms (target <= 50 ms);\n"
-              "  the device's buffer, as OpenAL reports it, is %.1f ms; Play itself starts the voice at once\n",
-              samples.size(), st.median, st.p95, st.max, deviceMs);
+  std::printf(
+      "play-to-audible (in-memory clip, %zu trials): median %.1f ms, p95 %.1f ms, max %.1f ms (target <= 50 ms);\n"
+      "  the device's buffer, as OpenAL reports it, is %.1f ms; Play itself starts the voice at once\n",
+      samples.size(), st.median, st.p95, st.max, deviceMs);
 }
 
 void LongMp3Start(Runtime& runtime, const std::string& folder) {
@@ -166,23 +167,26 @@ void LongMp3Start(Runtime& runtime, const std::string& folder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
       }
       double wall = Ms(Clock::now() - start) / 1000.0;
-      std::printf("mp3 streaming: %.2f s of song in %.2f s of wall time (clip %s, %.0f s long, %lld frames held in memory)\n",
-                  source->time() - startTime, wall,
-                  request->clip()->loadType() == AudioClipLoadType::Streaming ? "streamed" : "decoded whole",
-                  request->clip()->length(), static_cast<long long>(request->clip()->headFrames()));
+      std::printf(
+          "mp3 streaming: %.2f s of song in %.2f s of wall time (clip %s, %.0f s long, %lld frames held in memory)\n",
+          source->time() - startTime, wall,
+          request->clip()->loadType() == AudioClipLoadType::Streaming ? "streamed" : "decoded whole",
+          request->clip()->length(), static_cast<long long>(request->clip()->headFrames()));
     }
     Destroy(source->gameObject());
     runtime.Frame(1.f / 60.f);
   }
   Stats r = Summarise(requests), t = Summarise(totals);
-  std::printf("mp3 of 3 minutes, request to audible: median %.1f ms, max %.1f ms (of which the request: median %.1f ms) (target <= 100 ms)\n",
-              t.median, t.max, r.median);
+  std::printf(
+      "mp3 of 3 minutes, request to audible: median %.1f ms, max %.1f ms (of which the request: median %.1f ms) "
+      "(target <= 100 ms)\n",
+      t.median, t.max, r.median);
 }
 
 void SixteenSourcesCpu(Runtime& runtime) {
   const char* names[] = {"engine_diesel_running", "engine_single_running", "engine_turbo_running",
-                         "engine_heavy_running", "engine_diesel_idle", "engine_single_idle", "engine_turbo_idle",
-                         "engine_heavy_idle"};
+                         "engine_heavy_running",  "engine_diesel_idle",    "engine_single_idle",
+                         "engine_turbo_idle",     "engine_heavy_idle"};
   auto sfx = Assets::Load<AudioMixer>("Mixers/mainAudioMixer")->FindMatchingGroups("SFX")[0];
   GameObject* camera = GameObject::Create("camera");
   camera->AddComponent<AudioListener>();
@@ -227,10 +231,11 @@ void SixteenSourcesCpu(Runtime& runtime) {
   double idleCpu = 0, idleMain = 0, cpu = 0, mainUs = 0;
   measure(0, 3, idleCpu, idleMain);
   measure(16, 5, cpu, mainUs);
-  std::printf("16 looping 3D sources, pitch changing every frame: %.2f%% of a core for the whole process "
-              "(%.2f%% with no sources playing, so %.2f%% for the sources); main thread %.1f us per frame "
-              "(target <= 2%% of a core)\n",
-              cpu, idleCpu, cpu - idleCpu, mainUs);
+  std::printf(
+      "16 looping 3D sources, pitch changing every frame: %.2f%% of a core for the whole process "
+      "(%.2f%% with no sources playing, so %.2f%% for the sources); main thread %.1f us per frame "
+      "(target <= 2%% of a core)\n",
+      cpu, idleCpu, cpu - idleCpu, mainUs);
 }
 
 }  // namespace

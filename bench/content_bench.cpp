@@ -36,7 +36,10 @@ struct Engine {
 
 void BM_LoadAllContentWarm(benchmark::State& state) {
   Engine engine;
-  { game::GameContent first; first.Load(TRACTOR_SOURCE_CONTENT_DIR); }  // the sounds are made once
+  {
+    game::GameContent first;
+    first.Load(TRACTOR_SOURCE_CONTENT_DIR);
+  }  // the sounds are made once
   for (auto _ : state) {
     game::GameContent content;
     content.Load(TRACTOR_SOURCE_CONTENT_DIR);

@@ -163,8 +163,10 @@ int main(int argc, char** argv) {
       pressAndFrame.push_back(Ms(t0, Clock::now()));
     }
   }
-  std::printf("next tractor: button median %.3f ms (max %.3f); button + its frame median %.2f ms against a plain frame of %.2f ms\n",
-              Median(press), *std::max_element(press.begin(), press.end()), Median(pressAndFrame), Median(plainFrame));
+  std::printf(
+      "next tractor: button median %.3f ms (max %.3f); button + its frame median %.2f ms against a plain frame of %.2f "
+      "ms\n",
+      Median(press), *std::max_element(press.begin(), press.end()), Median(pressAndFrame), Median(plainFrame));
 
   // ---- list screen ----
   {

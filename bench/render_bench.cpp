@@ -180,7 +180,8 @@ void Print(const char* title, const Figures& f) {
               Median(f.submit), Median(f.mainRender));
   std::printf("  main thread CPU per frame        %.3f ms median (the buffer swap included)\n", Median(f.mainFrame));
   if (Median(f.gpu) > 0) std::printf("  waiting for llvmpipe to finish   %.3f ms median\n", Median(f.gpu));
-  std::printf("  whole frame                      %.3f ms median (%.1f fps)\n", Median(f.frame), 1000.0 / Median(f.frame));
+  std::printf("  whole frame                      %.3f ms median (%.1f fps)\n", Median(f.frame),
+              1000.0 / Median(f.frame));
   std::printf("  CPU of all threads per frame     %.1f ms median\n", Median(f.cpu));
   std::printf("  draw calls per frame             %d (%d opaque batches, %d shadow)\n", f.drawCalls, f.batches,
               f.shadowCalls);
@@ -197,11 +198,12 @@ void PrintPhases(const Figures& f) {
   };
   std::printf("  step by step (each finished before the next; medians):\n");
   for (auto which : {&eng::RenderStats::phaseMs, &eng::RenderStats::phaseCpuMs}) {
-    std::printf("    %s shadow map %.2f | clear %.2f | opaque %.2f | sky %.2f | transparent %.2f | lines, smoke, text, "
-                "flares %.2f | post + upscale %.2f | UI %.2f\n",
-                which == &eng::RenderStats::phaseMs ? "wall ms:" : "cpu ms: ",
-                med(which, &P::shadow), med(which, &P::clear), med(which, &P::opaque), med(which, &P::sky),
-                med(which, &P::transparent), med(which, &P::effects), med(which, &P::post), med(which, &P::overlay));
+    std::printf(
+        "    %s shadow map %.2f | clear %.2f | opaque %.2f | sky %.2f | transparent %.2f | lines, smoke, text, "
+        "flares %.2f | post + upscale %.2f | UI %.2f\n",
+        which == &eng::RenderStats::phaseMs ? "wall ms:" : "cpu ms: ", med(which, &P::shadow), med(which, &P::clear),
+        med(which, &P::opaque), med(which, &P::sky), med(which, &P::transparent), med(which, &P::effects),
+        med(which, &P::post), med(which, &P::overlay));
   }
 }
 
@@ -271,18 +273,24 @@ void ApplyConfig(const std::string& config) {
     }
     std::string key = w.substr(0, eq);
     float v = std::stof(w.substr(eq + 1));
-    if (key == "scale") QualitySettings::renderScale = v;
-    else if (key == "res") QualitySettings::shadowResolution = static_cast<ShadowResolution>(std::clamp(int(v), 0, 3));
-    else if (key == "shadows") QualitySettings::shadows = static_cast<ShadowQuality>(std::clamp(int(v), 0, 2));
-    else if (key == "dist") QualitySettings::shadowDistance = v;
-    else if (key == "fog") RenderSettings::fog = v != 0;
+    if (key == "scale")
+      QualitySettings::renderScale = v;
+    else if (key == "res")
+      QualitySettings::shadowResolution = static_cast<ShadowResolution>(std::clamp(int(v), 0, 3));
+    else if (key == "shadows")
+      QualitySettings::shadows = static_cast<ShadowQuality>(std::clamp(int(v), 0, 2));
+    else if (key == "dist")
+      QualitySettings::shadowDistance = v;
+    else if (key == "fog")
+      RenderSettings::fog = v != 0;
     else if (key == "lights") {
       for (Light* l : g_sandboxLights)
         if (l->type != LightType::Directional) l->SetEnabled(v != 0);
     } else if (key == "fx") {
       if (Camera* cam = Camera::main(); cam && v != 0 && !cam->gameObject()->GetComponent<GreyEffect>())
         cam->gameObject()->AddComponent<GreyEffect>();
-    } else std::fprintf(stderr, "render_bench: unknown setting '%s'\n", w.c_str());
+    } else
+      std::fprintf(stderr, "render_bench: unknown setting '%s'\n", w.c_str());
   }
 }
 
@@ -450,8 +458,8 @@ int main(int argc, char** argv) {
       {"low shading, hard shadows, 70 %", nullptr, true, ShadowQuality::HardOnly, ShadowResolution::Low, 15, 0.7f},
       {"medium shading, soft shadows, 70 %", "_SHADE_MID", true, ShadowQuality::All, ShadowResolution::Medium, 20,
        0.7f},
-      {"high shading, soft shadows, 70 % (default)", "_SHADE_HIGH", false, ShadowQuality::All,
-       ShadowResolution::Medium, 20, 0.7f},
+      {"high shading, soft shadows, 70 % (default)", "_SHADE_HIGH", false, ShadowQuality::All, ShadowResolution::Medium,
+       20, 0.7f},
       {"high shading, soft shadows, 100 %", "_SHADE_HIGH", false, ShadowQuality::All, ShadowResolution::Medium, 20,
        1.f},
       {"very high shading, soft shadows, 100 %", "_SHADE_VHIGH", false, ShadowQuality::All, ShadowResolution::Medium,

@@ -53,9 +53,10 @@ struct Screen400 {
     // 100 cards of four graphics each: shadow, face, icon and a label.
     for (int i = 0; i < 100; ++i) {
       int col = i % 10, row = i / 10;
-      b::Node card = b::Button(panel, "Card" + std::to_string(i), "ITEM " + std::to_string(i), b::Kind::Secondary, "star")
-                         .At(b::Anchor::TopLeft, {20.f + col * 186, -20.f - row * 100})
-                         .Size(176, 90);
+      b::Node card =
+          b::Button(panel, "Card" + std::to_string(i), "ITEM " + std::to_string(i), b::Kind::Secondary, "star")
+              .At(b::Anchor::TopLeft, {20.f + col * 186, -20.f - row * 100})
+              .Size(176, 90);
       labels.push_back(card.text());
     }
     ui->DrawAll();

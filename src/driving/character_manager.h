@@ -17,7 +17,7 @@ namespace game {
 
 class CharacterManager final : public eng::Component {
  public:
-  eng::Ref<eng::Transform> followTransform;         // the seat marker
+  eng::Ref<eng::Transform> followTransform;          // the seat marker
   eng::Ref<eng::Transform> leftHandIK, rightHandIK;  // on the steering wheel
   eng::Ref<eng::Transform> leftLegIK, rightLegIK;    // on the pedals
   eng::Ref<eng::Animator> anim;

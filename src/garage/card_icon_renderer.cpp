@@ -20,10 +20,10 @@ namespace {
 constexpr int kCellPixels = CardIconRenderer::kCellPixels;
 constexpr int kMaxAtlasPixels = 2048;
 constexpr int kMaxCells = (kMaxAtlasPixels / kCellPixels) * (kMaxAtlasPixels / kCellPixels);
-constexpr float kCellWorld = 1.f;           // metres per cell on the staging plane
-constexpr float kItemRadius = 0.44f;        // metres an item's bounding sphere is scaled to
+constexpr float kCellWorld = 1.f;            // metres per cell on the staging plane
+constexpr float kItemRadius = 0.44f;         // metres an item's bounding sphere is scaled to
 const eng::vec3 kStaging{0.f, -800.f, 0.f};  // far below the garage floor
-constexpr int kIconLayer = 30;              // so the garage camera could skip it if it ever overlapped
+constexpr int kIconLayer = 30;               // so the garage camera could skip it if it ever overlapped
 
 void SetLayerRecursive(eng::GameObject* go, int layer) {
   go->SetLayer(layer);
@@ -101,8 +101,8 @@ bool CardIconRenderer::Photograph(std::vector<std::shared_ptr<eng::Texture>>& ou
     std::vector<eng::GameObject*> staged;
     for (int i = 0; i < count; ++i) {
       const int cx = i % cols, cy = i / cols;
-      const eng::vec3 cell = centre + right * ((cx + 0.5f - cols * 0.5f) * kCellWorld) +
-                             up * ((cy + 0.5f - rows * 0.5f) * kCellWorld);
+      const eng::vec3 cell =
+          centre + right * ((cx + 0.5f - cols * 0.5f) * kCellWorld) + up * ((cy + 0.5f - rows * 0.5f) * kCellWorld);
       eng::GameObject* copy = eng::Instantiate(*jobs_[first + i].recipe, nullptr, cell, eng::quat(1, 0, 0, 0));
       if (!copy) continue;
       staged.push_back(copy);
@@ -216,16 +216,14 @@ std::shared_ptr<eng::Texture> CardIconRenderer::DrawIcon(IconGlyph glyph, eng::v
       layers.push_back({[=](eng::vec2 p) { return Circle(p, P(44, 30), 6 * s); }, {0.25f, 0.80f, 0.35f, 1}});
       break;
     case IconGlyph::Tuning:
-      for (float x : {32.f, 64.f}) layers.push_back({[=](eng::vec2 p) { return Segment(p, P(x, 20), P(x, 76), 3 * s); }, light});
+      for (float x : {32.f, 64.f})
+        layers.push_back({[=](eng::vec2 p) { return Segment(p, P(x, 20), P(x, 76), 3 * s); }, light});
       layers.push_back({[=](eng::vec2 p) { return Box(p, P(32, 60), P(10, 6), 3 * s); }, accent});
       layers.push_back({[=](eng::vec2 p) { return Box(p, P(64, 36), P(10, 6), 3 * s); }, accent});
       break;
     case IconGlyph::Decal:
       layers.push_back({[=](eng::vec2 p) { return Box(p, P(48, 48), P(28, 22), 5 * s); }, light});
-      layers.push_back({[=](eng::vec2 p) {
-                          return Polygon(p, {P(48, 66), P(39, 46), P(57, 46)});
-                        },
-                        accent});
+      layers.push_back({[=](eng::vec2 p) { return Polygon(p, {P(48, 66), P(39, 46), P(57, 46)}); }, accent});
       layers.push_back({[=](eng::vec2 p) { return Polygon(p, {P(48, 32), P(57, 52), P(39, 52)}); }, accent});
       break;
     case IconGlyph::Wrench:

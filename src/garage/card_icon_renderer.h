@@ -32,13 +32,13 @@ class Template;
 namespace game {
 
 enum class IconGlyph {
-  None,       // the empty choice: a crossed circle
-  Speaker,    // engine sounds
-  Horn,       // horns
-  Paint,      // the paint menu and paint entries
-  Tuning,     // camber and suspension
-  Decal,      // the decal menu
-  Wrench,     // a generic part
+  None,     // the empty choice: a crossed circle
+  Speaker,  // engine sounds
+  Horn,     // horns
+  Paint,    // the paint menu and paint entries
+  Tuning,   // camber and suspension
+  Decal,    // the decal menu
+  Wrench,   // a generic part
 };
 
 // One photographed icon: its cell of the shared render texture. Anything
@@ -59,7 +59,7 @@ class CardIconTexture final : public eng::Texture {
 
 class CardIconRenderer {
  public:
-  static constexpr int kIconSize = 96;   // pixels of a drawn pictogram
+  static constexpr int kIconSize = 96;     // pixels of a drawn pictogram
   static constexpr int kCellPixels = 128;  // pixels of a photographed cell
 
   // Queues a template whose picture goes into `*target` (which must stay

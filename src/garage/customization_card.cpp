@@ -16,8 +16,7 @@ void CustomizationCard::FindParts() {
   eng::Transform* self = transform();
   if (!iconImage && self->childCount() > 0)
     iconImage = self->GetChild(0)->gameObject()->GetComponent<eng::ui::RawImage>();
-  if (!titleText && self->childCount() > 1)
-    titleText = self->GetChild(1)->gameObject()->GetComponent<eng::ui::Text>();
+  if (!titleText && self->childCount() > 1) titleText = self->GetChild(1)->gameObject()->GetComponent<eng::ui::Text>();
   if (!button) button = gameObject()->GetComponent<eng::ui::Button>();
 }
 

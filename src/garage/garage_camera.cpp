@@ -71,7 +71,8 @@ void GarageCamera::FrameSubject() {
 }
 
 void GarageCamera::RememberZoom() {
-  zoom_ = maxDistance > minDistance ? std::clamp((distance - minDistance) / (maxDistance - minDistance), 0.f, 1.f) : 0.5f;
+  zoom_ =
+      maxDistance > minDistance ? std::clamp((distance - minDistance) / (maxDistance - minDistance), 0.f, 1.f) : 0.5f;
 }
 
 void GarageCamera::LateUpdate() {
@@ -104,7 +105,10 @@ void GarageCamera::OnPointerUp(eng::ui::PointerEventData& data) {
   idle_ = 0;
 }
 
-void GarageCamera::OnBeginDrag(eng::ui::PointerEventData& data) { idle_ = 0; (void)data; }
+void GarageCamera::OnBeginDrag(eng::ui::PointerEventData& data) {
+  idle_ = 0;
+  (void)data;
+}
 
 void GarageCamera::OnDrag(eng::ui::PointerEventData& data) {
   idle_ = 0;

@@ -29,15 +29,15 @@ class GarageCamera final : public eng::Component,
                            public eng::ui::IBeginDragHandler,
                            public eng::ui::IScrollHandler {
  public:
-  eng::Ref<eng::Transform> cameraTransform;  // the camera this pad steers
-  eng::vec3 target{0.f, 1.1f, 0.f};          // point looked at, metres
-  float yaw = 215.f;       // degrees around the target (0 looks along +Z)
-  float pitch = 12.f;      // degrees above the horizon
-  float distance = 7.5f;   // metres from the target
+  eng::Ref<eng::Transform> cameraTransform;     // the camera this pad steers
+  eng::vec3 target{0.f, 1.1f, 0.f};             // point looked at, metres
+  float yaw = 215.f;                            // degrees around the target (0 looks along +Z)
+  float pitch = 12.f;                           // degrees above the horizon
+  float distance = 7.5f;                        // metres from the target
   float minDistance = 4.f, maxDistance = 12.f;  // metres
   float minPitch = -6.f, maxPitch = 60.f;       // degrees
-  float floorY = 0.f;            // metres: height of the floor under the tractor
-  float minHeightAboveFloor = 0.35f;  // metres the camera keeps above it
+  float floorY = 0.f;                           // metres: height of the floor under the tractor
+  float minHeightAboveFloor = 0.35f;            // metres the camera keeps above it
   float orbitDegreesPerPixel = 0.22f;
   float wheelZoomFactor = 0.9f;  // distance multiplier per wheel notch towards the tractor
   float smoothTime = 0.12f;      // seconds the view takes to settle on a drag
@@ -57,7 +57,7 @@ class GarageCamera final : public eng::Component,
   std::function<Framing()> subject;
   float framingDistance = 3.0f;  // wanted distance, in radii of the subject's bounds
   float framingMin = 1.9f, framingMax = 4.4f;
-  float framingHeight = 0.3f;    // where on the subject's height the view aims, 0 floor .. 1 top
+  float framingHeight = 0.3f;  // where on the subject's height the view aims, 0 floor .. 1 top
 
   // Puts the view at the wanted angles at once (no smoothing).
   void SnapToTarget();

@@ -94,9 +94,8 @@ inline constexpr Label kCustomizeMenu[] = {
 
 // The paint menu: tyres, rims, bumper, roof, woofer, silencers.
 inline constexpr Label kPaintMenu[] = {
-    {"GARAGE_PAINT_TYRES", "TYRES"},   {"GARAGE_PAINT_RIMS", "RIMS"},
-    {"GARAGE_PAINT_BUMPER", "BUMPER"}, {"GARAGE_PAINT_ROOF", "ROOF"},
-    {"GARAGE_PAINT_WOOFER", "WOOFER"}, {"GARAGE_PAINT_SILENCER", "SILENCERS"},
+    {"GARAGE_PAINT_TYRES", "TYRES"}, {"GARAGE_PAINT_RIMS", "RIMS"},     {"GARAGE_PAINT_BUMPER", "BUMPER"},
+    {"GARAGE_PAINT_ROOF", "ROOF"},   {"GARAGE_PAINT_WOOFER", "WOOFER"}, {"GARAGE_PAINT_SILENCER", "SILENCERS"},
 };
 
 // The decal menu: the music-system woofer, then the front bumper.
@@ -109,27 +108,27 @@ inline constexpr Label kDecalMenu[] = {
 // carry their own title or none (the home screen shows the tractor's name).
 inline const Label* ListScreenTitle(int screen) {
   static constexpr Label kTitles[] = {
-      {"GARAGE_LIST_CUSTOMIZE", "CUSTOMIZE"},          // 1
-      {"GARAGE_LIST_PAINT", "PAINT SHOP"},             // 2
-      {"GARAGE_LIST_BUMPERS", "BUMPERS"},              // 3
-      {"GARAGE_LIST_ROOFS", "ROOFS"},                  // 4
-      {"GARAGE_LIST_WOOFERS", "MUSIC SYSTEMS"},        // 14
-      {"GARAGE_LIST_TYRES", "TYRES"},                  // 16
-      {"GARAGE_LIST_DECALS", "DECALS"},                // 17
-      {"GARAGE_LIST_STEERING", "STEERING WHEELS"},     // 18
-      {"GARAGE_LIST_SILENCERS", "SILENCERS"},          // 19
-      {"GARAGE_LIST_RIMS", "RIMS"},                    // 21
-      {"GARAGE_LIST_SPINNERS", "WHEEL SPINNERS"},      // 23
-      {"GARAGE_LIST_LEDS", "WHEEL LEDS"},              // 24
-      {"GARAGE_LIST_SILENCER_ACC", "SILENCER TOPS"},   // 25
-      {"GARAGE_LIST_BUMPER_ACC", "BUMPER PARTS"},      // 26
-      {"GARAGE_LIST_FLAGS", "FLAGS"},                  // 27
-      {"GARAGE_LIST_CHAINS", "BUMPER CHAINS"},         // 29
-      {"GARAGE_LIST_MUDGUARD", "MUDGUARD RODS"},       // 30
-      {"GARAGE_LIST_FRONT_LIGHTS", "FRONT LIGHTS"},    // 31
-      {"GARAGE_LIST_REAR_LIGHTS", "REAR LIGHTS"},      // 32
-      {"GARAGE_LIST_ENGINES", "ENGINE SOUNDS"},        // 40
-      {"GARAGE_LIST_HORNS", "HORNS"},                  // 41
+      {"GARAGE_LIST_CUSTOMIZE", "CUSTOMIZE"},         // 1
+      {"GARAGE_LIST_PAINT", "PAINT SHOP"},            // 2
+      {"GARAGE_LIST_BUMPERS", "BUMPERS"},             // 3
+      {"GARAGE_LIST_ROOFS", "ROOFS"},                 // 4
+      {"GARAGE_LIST_WOOFERS", "MUSIC SYSTEMS"},       // 14
+      {"GARAGE_LIST_TYRES", "TYRES"},                 // 16
+      {"GARAGE_LIST_DECALS", "DECALS"},               // 17
+      {"GARAGE_LIST_STEERING", "STEERING WHEELS"},    // 18
+      {"GARAGE_LIST_SILENCERS", "SILENCERS"},         // 19
+      {"GARAGE_LIST_RIMS", "RIMS"},                   // 21
+      {"GARAGE_LIST_SPINNERS", "WHEEL SPINNERS"},     // 23
+      {"GARAGE_LIST_LEDS", "WHEEL LEDS"},             // 24
+      {"GARAGE_LIST_SILENCER_ACC", "SILENCER TOPS"},  // 25
+      {"GARAGE_LIST_BUMPER_ACC", "BUMPER PARTS"},     // 26
+      {"GARAGE_LIST_FLAGS", "FLAGS"},                 // 27
+      {"GARAGE_LIST_CHAINS", "BUMPER CHAINS"},        // 29
+      {"GARAGE_LIST_MUDGUARD", "MUDGUARD RODS"},      // 30
+      {"GARAGE_LIST_FRONT_LIGHTS", "FRONT LIGHTS"},   // 31
+      {"GARAGE_LIST_REAR_LIGHTS", "REAR LIGHTS"},     // 32
+      {"GARAGE_LIST_ENGINES", "ENGINE SOUNDS"},       // 40
+      {"GARAGE_LIST_HORNS", "HORNS"},                 // 41
   };
   static constexpr int kScreens[] = {1, 2, 3, 4, 14, 16, 17, 18, 19, 21, 23, 24, 25, 26, 27, 29, 30, 31, 32, 40, 41};
   for (size_t i = 0; i < std::size(kScreens); ++i)

@@ -14,12 +14,12 @@
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
 #include "playerdata/constants.h"
 #include "vehicle/vehicle_profile.h"
 
@@ -150,15 +150,44 @@ void MenuManager::KeepDisplayedTractorAwake() {
 
 int MenuManager::BackScreenOf(int index) {
   switch (index) {
-    case 1: case 9: case 10: case 11: case 12:
+    case 1:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
       return 0;
-    case 2: case 3: case 4: case 14: case 16: case 17: case 18: case 19: case 21: case 22:
-    case 23: case 24: case 25: case 26: case 27: case 29: case 30: case 31: case 32:
-    case 40: case 41:
+    case 2:
+    case 3:
+    case 4:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 40:
+    case 41:
       return 1;
-    case 5: case 6: case 7: case 8: case 15: case 20:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 15:
+    case 20:
       return 2;
-    case 13: case 28: case 34:
+    case 13:
+    case 28:
+    case 34:
       return 12;
     default:
       return -1;
@@ -177,7 +206,12 @@ void MenuManager::ChangeScreen(int index) {
       Show(vehicleStates, true);
       SetupBackButton(false, nullptr);
       return;
-    case 5: case 6: case 7: case 8: case 15: case 20:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 15:
+    case 20:
       Show(paintScreen, true);
       SetupBackButton(true, backTo());
       ColorCostText(paintCostText.get(), paintCost);
@@ -188,11 +222,26 @@ void MenuManager::ChangeScreen(int index) {
       SetupBackButton(true, backTo());
       SetupUpgradeRows();
       return;
-    case 10: Show(shopScreen, true); SetupBackButton(true, backTo()); return;
-    case 11: Show(settingsScreen, true); SetupBackButton(true, backTo()); return;
-    case 12: Show(playmodeSelectionScreen, true); SetupBackButton(true, backTo()); return;
-    case 13: Show(missionSelectionScreen, true); SetupBackButton(true, backTo()); return;
-    case 34: Show(weatherSelectionScreen, true); SetupBackButton(true, backTo()); return;
+    case 10:
+      Show(shopScreen, true);
+      SetupBackButton(true, backTo());
+      return;
+    case 11:
+      Show(settingsScreen, true);
+      SetupBackButton(true, backTo());
+      return;
+    case 12:
+      Show(playmodeSelectionScreen, true);
+      SetupBackButton(true, backTo());
+      return;
+    case 13:
+      Show(missionSelectionScreen, true);
+      SetupBackButton(true, backTo());
+      return;
+    case 34:
+      Show(weatherSelectionScreen, true);
+      SetupBackButton(true, backTo());
+      return;
     case 22: {
       Show(tuningScreen, true);
       if (VehicleProfile* t = CurrentVehicle()) SetupBottomFilterListScreen(t->TireFilters());
@@ -220,41 +269,90 @@ void MenuManager::OnBackScreen(int index) {
   VehicleProfile* t = CurrentVehicle();
   if (t) {
     switch (currentScreenIndex) {
-      case 3: t->PreviewBumper(-1); break;
-      case 4: t->PreviewRoof(-1); break;
-      case 5: t->ResetTireColor(); break;
-      case 6: t->ResetRimColor(); break;
-      case 7: t->ResetBumperColor(); break;
-      case 8: t->ResetRoofColor(); break;
-      case 14: t->PreviewWoofer(-1); break;
-      case 15: t->ResetWooferColor(); break;
-      case 16: t->PreviewTire(-1, 0); break;
+      case 3:
+        t->PreviewBumper(-1);
+        break;
+      case 4:
+        t->PreviewRoof(-1);
+        break;
+      case 5:
+        t->ResetTireColor();
+        break;
+      case 6:
+        t->ResetRimColor();
+        break;
+      case 7:
+        t->ResetBumperColor();
+        break;
+      case 8:
+        t->ResetRoofColor();
+        break;
+      case 14:
+        t->PreviewWoofer(-1);
+        break;
+      case 15:
+        t->ResetWooferColor();
+        break;
+      case 16:
+        t->PreviewTire(-1, 0);
+        break;
       case 17:
         if (decalInputField) decalInputField->SetText("");
         t->ResetDecal(decalType);
         Show(decalScreen, false);
         break;
-      case 18: t->PreviewSteering(-1); break;
+      case 18:
+        t->PreviewSteering(-1);
+        break;
       case 19:
         levelCardQtity = 1;
         SetQuantityText();
         t->ResetSilencer();
         break;
-      case 20: t->ResetSilencerColor(); break;
-      case 21: t->PreviewRim(-1, 0); break;
-      case 22: t->ResetTuning(); break;
-      case 23: t->PreviewSpinner(-1, 0); break;
-      case 24: t->PreviewWheelLed(-1, 0); break;
-      case 25: t->ResetSilencerAccessories(); break;
-      case 26: t->PreviewBumperAccessory(-1, 0); break;
-      case 27: t->PreviewBumperFlag(-1, 0); break;
-      case 29: t->PreviewBumperChains(-1); break;
-      case 30: t->PreviewMudguardRod(-1); break;
-      case 31: t->PreviewFrontIndicatorLight(-1); break;
-      case 32: t->PreviewRearIndicatorLight(-1); break;
-      case 40: t->PreviewEngineSound(-1); break;
-      case 41: t->PreviewHornSound(-1); break;
-      default: break;
+      case 20:
+        t->ResetSilencerColor();
+        break;
+      case 21:
+        t->PreviewRim(-1, 0);
+        break;
+      case 22:
+        t->ResetTuning();
+        break;
+      case 23:
+        t->PreviewSpinner(-1, 0);
+        break;
+      case 24:
+        t->PreviewWheelLed(-1, 0);
+        break;
+      case 25:
+        t->ResetSilencerAccessories();
+        break;
+      case 26:
+        t->PreviewBumperAccessory(-1, 0);
+        break;
+      case 27:
+        t->PreviewBumperFlag(-1, 0);
+        break;
+      case 29:
+        t->PreviewBumperChains(-1);
+        break;
+      case 30:
+        t->PreviewMudguardRod(-1);
+        break;
+      case 31:
+        t->PreviewFrontIndicatorLight(-1);
+        break;
+      case 32:
+        t->PreviewRearIndicatorLight(-1);
+        break;
+      case 40:
+        t->PreviewEngineSound(-1);
+        break;
+      case 41:
+        t->PreviewHornSound(-1);
+        break;
+      default:
+        break;
     }
   } else if (currentScreenIndex == 19) {
     levelCardQtity = 1;
@@ -265,10 +363,10 @@ void MenuManager::OnBackScreen(int index) {
 }
 
 void MenuManager::DisableScreens() {
-  for (const auto* go : {&garageScreen, &settingsScreen, &customizeSceen, &paintScreen, &upgradeScreen,
-                         &shopScreen, &playmodeSelectionScreen, &missionSelectionScreen,
-                         &weatherSelectionScreen, &tuningScreen, &vehicleStates, &levelCardQuantityGo,
-                         &listViewFilterPanel, &tireSizeWidthPanel, &tochanSelectionScreen})
+  for (const auto* go :
+       {&garageScreen, &settingsScreen, &customizeSceen, &paintScreen, &upgradeScreen, &shopScreen,
+        &playmodeSelectionScreen, &missionSelectionScreen, &weatherSelectionScreen, &tuningScreen, &vehicleStates,
+        &levelCardQuantityGo, &listViewFilterPanel, &tireSizeWidthPanel, &tochanSelectionScreen})
     Show(*go, false);
 }
 

@@ -68,14 +68,14 @@ class VehicleUpgradeItem;
 class MenuManager final : public eng::Component {
  public:
   // ---- Scene references and settings, in declaration order --------------
-  eng::Ref<eng::Transform> bottomCardViewRoot;      // parent of the card pool
-  std::shared_ptr<eng::Template> driverTemplate;    // the driver figure
-  std::shared_ptr<eng::Template> cardTemplate;      // one CustomizationCard
+  eng::Ref<eng::Transform> bottomCardViewRoot;        // parent of the card pool
+  std::shared_ptr<eng::Template> driverTemplate;      // the driver figure
+  std::shared_ptr<eng::Template> cardTemplate;        // one CustomizationCard
   std::shared_ptr<eng::Template> cardFilterTemplate;  // one CustomizationFilterCard
-  eng::Ref<eng::Transform> levelCardParent;         // parent of the mission level buttons
+  eng::Ref<eng::Transform> levelCardParent;           // parent of the mission level buttons
   // Silencer quantity widget: children "INC_Button", "DEC_Button" and a text.
   eng::Ref<eng::GameObject> levelCardQuantityGo;
-  std::shared_ptr<eng::Template> levelCardTemplate;  // one LevelButton
+  std::shared_ptr<eng::Template> levelCardTemplate;    // one LevelButton
   std::vector<CardItem> customizationMenu, paintMenu;  // entries 0..20 and 0..5 lead somewhere
   std::vector<CardItem> decalSelectionMenu;            // 0 the woofer, 1 the front bumper
   eng::Ref<eng::GameObject> exitScreen;
@@ -93,7 +93,7 @@ class MenuManager final : public eng::Component {
   eng::Ref<eng::GameObject> vehicleStates;       // speed, handling and braking bars
   eng::Ref<eng::GameObject> garageTopIconsRoot;  // shown exactly when the back button is hidden
   eng::Ref<eng::GameObject> backBtnGo;
-  int cardPoolSize = 0;        // must cover the longest list (the scene sets it)
+  int cardPoolSize = 0;  // must cover the longest list (the scene sets it)
   int cardFilterPoolSize = 10;
   eng::Ref<eng::ui::Text> currencyText, diamondText;
   eng::Ref<eng::ui::Text> vehicleNameText;
@@ -105,8 +105,8 @@ class MenuManager final : public eng::Component {
   eng::Ref<eng::GameObject> lockVehicleButtons, unlockVehicleButtons;
   eng::Ref<eng::ui::Text> vehicleCostText;
   eng::Ref<eng::GameObject> tochanSelectionScreen;
-  eng::Ref<eng::ui::Text> easyTrophiesText, easyAllTimeText, mediumTrophiesText, mediumAllTimeText,
-      hardTrophiesText, hardAllTimeText;
+  eng::Ref<eng::ui::Text> easyTrophiesText, easyAllTimeText, mediumTrophiesText, mediumAllTimeText, hardTrophiesText,
+      hardAllTimeText;
   eng::Ref<eng::ui::Dropdown> enemyTractor, tochanDifficultyTractor, tochanHookTractor, timeOfDayTractor;
 
   // ---- Found at start-up and run-time state -----------------------------
@@ -125,8 +125,8 @@ class MenuManager final : public eng::Component {
   eng::Ref<eng::ui::Image> msgBgImg;
   eng::Ref<eng::ui::Text> msgText;
   eng::vec4 msgBgCol{0, 0, 0, 1}, msgTxtCol{1, 1, 1, 1};  // remembered at start
-  float mgsTimer = 0;  // message timer: 4 on a new message, falls by 2 per second
-  eng::Ref<eng::AudioSource> testAudioS;  // engine and horn samples
+  float mgsTimer = 0;                                     // message timer: 4 on a new message, falls by 2 per second
+  eng::Ref<eng::AudioSource> testAudioS;                  // engine and horn samples
   eng::Ref<eng::ui::InputField> decalInputField;
   int listViewFilterIndex = 0;
   eng::Ref<eng::ui::Button> levelCardQtity_INC_BTN, levelCardQtity_DEC_BTN;

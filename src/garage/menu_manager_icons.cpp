@@ -25,11 +25,21 @@ std::shared_ptr<eng::Texture> Glyph(IconGlyph glyph) {
 // The slot lists of a tractor, in the order of the customise menu's entries
 // that show them (null where an entry is not a list).
 std::vector<VehicleModificationProfile*> SlotLists(VehicleProfile& t) {
-  return {t.bumperProfile.get(),       t.roofProfile.get(),          t.wooferProfile.get(),
-          t.tireList.get(),            t.rimList.get(),              t.wheelSpinnerList.get(),
-          t.wheelLedList.get(),        t.steeringProfile.get(),      t.silencerProfile.get(),
-          t.silencerAccessoriesList.get(), t.bumperAccessoriesList.get(), t.bumperAccessoriesFlagsList.get(),
-          t.bumperChainsList.get(),    t.mudguardRodList.get(),      t.frontIndicatorLightList.get(),
+  return {t.bumperProfile.get(),
+          t.roofProfile.get(),
+          t.wooferProfile.get(),
+          t.tireList.get(),
+          t.rimList.get(),
+          t.wheelSpinnerList.get(),
+          t.wheelLedList.get(),
+          t.steeringProfile.get(),
+          t.silencerProfile.get(),
+          t.silencerAccessoriesList.get(),
+          t.bumperAccessoriesList.get(),
+          t.bumperAccessoriesFlagsList.get(),
+          t.bumperChainsList.get(),
+          t.mudguardRodList.get(),
+          t.frontIndicatorLightList.get(),
           t.rearIndicatorLightList.get()};
 }
 
@@ -70,9 +80,7 @@ void MenuManager::PrepareCardIcons() {
 
   // Fixed menus: a part of the first tractor stands for its entry.
   VehicleProfile* t = vehicleProfile.empty() ? nullptr : vehicleProfile.front().get();
-  auto part = [t](ModificationList VehicleProfile::*list) {
-    return t ? Representative((t->*list).get()) : nullptr;
-  };
+  auto part = [t](ModificationList VehicleProfile::*list) { return t ? Representative((t->*list).get()) : nullptr; };
   const std::shared_ptr<eng::Texture> customize[] = {
       Glyph(IconGlyph::Paint),
       part(&VehicleProfile::bumperProfile),
@@ -101,7 +109,7 @@ void MenuManager::PrepareCardIcons() {
       customizationMenu[i].icon = i < std::size(customize) && customize[i] ? customize[i] : Glyph(IconGlyph::Wrench);
 
   const std::shared_ptr<eng::Texture> paint[] = {
-      part(&VehicleProfile::tireList),   part(&VehicleProfile::rimList),  part(&VehicleProfile::bumperProfile),
+      part(&VehicleProfile::tireList),    part(&VehicleProfile::rimList),       part(&VehicleProfile::bumperProfile),
       part(&VehicleProfile::roofProfile), part(&VehicleProfile::wooferProfile), part(&VehicleProfile::silencerProfile),
   };
   for (size_t i = 0; i < paintMenu.size(); ++i)

@@ -25,30 +25,61 @@ constexpr eng::vec4 kRed{1, 0, 0, 1};
 // The slot list an item screen shows; null for screens without one.
 const VehicleModificationProfile* SlotList(const VehicleProfile& t, int screen) {
   switch (screen) {
-    case 3: return t.bumperProfile.get();
-    case 4: return t.roofProfile.get();
-    case 14: return t.wooferProfile.get();
-    case 16: return t.tireList.get();
-    case 18: return t.steeringProfile.get();
-    case 19: return t.silencerProfile.get();
-    case 21: return t.rimList.get();
-    case 23: return t.wheelSpinnerList.get();
-    case 24: return t.wheelLedList.get();
-    case 25: return t.silencerAccessoriesList.get();
-    case 26: return t.bumperAccessoriesList.get();
-    case 27: return t.bumperAccessoriesFlagsList.get();
-    case 29: return t.bumperChainsList.get();
-    case 30: return t.mudguardRodList.get();
-    case 31: return t.frontIndicatorLightList.get();
-    case 32: return t.rearIndicatorLightList.get();
-    default: return nullptr;
+    case 3:
+      return t.bumperProfile.get();
+    case 4:
+      return t.roofProfile.get();
+    case 14:
+      return t.wooferProfile.get();
+    case 16:
+      return t.tireList.get();
+    case 18:
+      return t.steeringProfile.get();
+    case 19:
+      return t.silencerProfile.get();
+    case 21:
+      return t.rimList.get();
+    case 23:
+      return t.wheelSpinnerList.get();
+    case 24:
+      return t.wheelLedList.get();
+    case 25:
+      return t.silencerAccessoriesList.get();
+    case 26:
+      return t.bumperAccessoriesList.get();
+    case 27:
+      return t.bumperAccessoriesFlagsList.get();
+    case 29:
+      return t.bumperChainsList.get();
+    case 30:
+      return t.mudguardRodList.get();
+    case 31:
+      return t.frontIndicatorLightList.get();
+    case 32:
+      return t.rearIndicatorLightList.get();
+    default:
+      return nullptr;
   }
 }
 
 bool IsSlotScreen(int screen) {
   switch (screen) {
-    case 3: case 4: case 14: case 16: case 18: case 19: case 21: case 23: case 24: case 25: case 26:
-    case 27: case 29: case 30: case 31: case 32:
+    case 3:
+    case 4:
+    case 14:
+    case 16:
+    case 18:
+    case 19:
+    case 21:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
       return true;
     default:
       return false;
@@ -160,9 +191,15 @@ void MenuManager::HideAllCustomizationFilterCards() {
 bool MenuManager::FillListScreen(int index) {
   VehicleProfile* t = CurrentVehicle();
   switch (index) {
-    case 1: SetupBottomListScreen(customizationMenu); return true;
-    case 2: SetupBottomListScreen(paintMenu); return true;
-    case 17: SetupBottomListScreen(decalSelectionMenu); return true;
+    case 1:
+      SetupBottomListScreen(customizationMenu);
+      return true;
+    case 2:
+      SetupBottomListScreen(paintMenu);
+      return true;
+    case 17:
+      SetupBottomListScreen(decalSelectionMenu);
+      return true;
     case 40:
       SetupBottomListScreen(t && t->engineSoundList ? t->engineSoundList->items
                                                     : std::vector<EngineModificationItem>{});
@@ -170,7 +207,8 @@ bool MenuManager::FillListScreen(int index) {
     case 41:
       SetupBottomListScreen(t && t->hornSoundList ? t->hornSoundList->items : std::vector<HornModificationItem>{});
       return true;
-    default: break;
+    default:
+      break;
   }
   if (!IsSlotScreen(index)) return false;
   const VehicleModificationProfile* list = t ? SlotList(*t, index) : nullptr;
@@ -181,11 +219,22 @@ bool MenuManager::FillListScreen(int index) {
       SetupBottomFilterListScreen(t->TireFilters());
       if (tireSizeWidthPanel) tireSizeWidthPanel->SetActive(true);
       break;
-    case 21: case 23: case 24: SetupBottomFilterListScreen(t->TireFilters()); break;
-    case 25: SetupBottomFilterListScreen(t->SilencerAccessoryFilters()); break;
-    case 26: SetupBottomFilterListScreen(t->BumperAccessoryFilters()); break;
-    case 27: SetupBottomFilterListScreen(t->BumperFlagFilters()); break;
-    default: break;
+    case 21:
+    case 23:
+    case 24:
+      SetupBottomFilterListScreen(t->TireFilters());
+      break;
+    case 25:
+      SetupBottomFilterListScreen(t->SilencerAccessoryFilters());
+      break;
+    case 26:
+      SetupBottomFilterListScreen(t->BumperAccessoryFilters());
+      break;
+    case 27:
+      SetupBottomFilterListScreen(t->BumperFlagFilters());
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -203,7 +252,7 @@ void MenuManager::OnFilterClick(int index) {
 void MenuManager::OnItemClick(int index) {
   onItemClickIndex = index;
   if (currentScreenIndex == 1) {
-    static constexpr int kCustomizeTargets[] = {2, 3, 4, 14, 16, 21, 22, 23, 24, 17, 18,
+    static constexpr int kCustomizeTargets[] = {2,  3,  4,  14, 16, 21, 22, 23, 24, 17, 18,
                                                 19, 25, 26, 27, 29, 30, 31, 32, 40, 41};
     if (index >= 0 && index < static_cast<int>(std::size(kCustomizeTargets))) ChangeScreen(kCustomizeTargets[index]);
     return;
@@ -244,25 +293,55 @@ void MenuManager::PreviewItem(int screen, int index) {
   VehicleProfile* t = CurrentVehicle();
   const int f = listViewFilterIndex;
   switch (screen) {
-    case 3: t->PreviewBumper(index); break;
-    case 4: t->PreviewRoof(index); break;
-    case 14: t->PreviewWoofer(index); break;
-    case 16: t->PreviewTire(index, f); break;
-    case 18: t->PreviewSteering(index); break;
+    case 3:
+      t->PreviewBumper(index);
+      break;
+    case 4:
+      t->PreviewRoof(index);
+      break;
+    case 14:
+      t->PreviewWoofer(index);
+      break;
+    case 16:
+      t->PreviewTire(index, f);
+      break;
+    case 18:
+      t->PreviewSteering(index);
+      break;
     case 19:
       t->PreviewSilencer(index, levelCardQtity);
       if (levelCardQuantityGo) levelCardQuantityGo->SetActive(true);
       break;
-    case 21: t->PreviewRim(index, f); break;
-    case 23: t->PreviewSpinner(index, f); break;
-    case 24: t->PreviewWheelLed(index, f); break;
-    case 25: t->PreviewSilencerAccessory(index, f); break;
-    case 26: t->PreviewBumperAccessory(index, f); break;
-    case 27: t->PreviewBumperFlag(index, f); break;
-    case 29: t->PreviewBumperChains(index); break;
-    case 30: t->PreviewMudguardRod(index); break;
-    case 31: t->PreviewFrontIndicatorLight(index); break;
-    case 32: t->PreviewRearIndicatorLight(index); break;
+    case 21:
+      t->PreviewRim(index, f);
+      break;
+    case 23:
+      t->PreviewSpinner(index, f);
+      break;
+    case 24:
+      t->PreviewWheelLed(index, f);
+      break;
+    case 25:
+      t->PreviewSilencerAccessory(index, f);
+      break;
+    case 26:
+      t->PreviewBumperAccessory(index, f);
+      break;
+    case 27:
+      t->PreviewBumperFlag(index, f);
+      break;
+    case 29:
+      t->PreviewBumperChains(index);
+      break;
+    case 30:
+      t->PreviewMudguardRod(index);
+      break;
+    case 31:
+      t->PreviewFrontIndicatorLight(index);
+      break;
+    case 32:
+      t->PreviewRearIndicatorLight(index);
+      break;
     case 40:
     case 41: {
       auto clip = screen == 40 ? t->PreviewEngineSound(index) : t->PreviewHornSound(index);
@@ -273,7 +352,8 @@ void MenuManager::PreviewItem(int screen, int index) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -290,25 +370,62 @@ void MenuManager::ListViewConfirm() {
 bool MenuManager::ConfirmItem(int screen) {
   VehicleProfile* t = CurrentVehicle();
   switch (screen) {
-    case 3: t->ConfirmBumper(); return true;
-    case 4: t->ConfirmRoof(); return true;
-    case 14: t->ConfirmWoofer(); return true;
-    case 16: t->ConfirmTire(); return true;
-    case 18: t->ConfirmSteering(); return true;
-    case 19: t->ConfirmSilencer(selectedListViewItem, levelCardQtity); return true;
-    case 21: t->ConfirmRim(); return true;
-    case 23: t->ConfirmWheelSpinner(); return true;
-    case 24: t->ConfirmWheelLed(); return true;
-    case 25: t->ConfirmSilencerAccessories(); return true;
-    case 26: t->ConfirmBumperAccessories(); return true;
-    case 27: t->ConfirmBumperFlags(); return true;
-    case 29: t->ConfirmBumperChains(); return true;
-    case 30: t->ConfirmMudguardRod(); return true;
-    case 31: t->ConfirmFrontIndicatorLight(); return true;
-    case 32: t->ConfirmRearIndicatorLight(); return true;
-    case 40: t->ConfirmEngineSound(); return true;
-    case 41: t->ConfirmHornSound(); return true;
-    default: return false;
+    case 3:
+      t->ConfirmBumper();
+      return true;
+    case 4:
+      t->ConfirmRoof();
+      return true;
+    case 14:
+      t->ConfirmWoofer();
+      return true;
+    case 16:
+      t->ConfirmTire();
+      return true;
+    case 18:
+      t->ConfirmSteering();
+      return true;
+    case 19:
+      t->ConfirmSilencer(selectedListViewItem, levelCardQtity);
+      return true;
+    case 21:
+      t->ConfirmRim();
+      return true;
+    case 23:
+      t->ConfirmWheelSpinner();
+      return true;
+    case 24:
+      t->ConfirmWheelLed();
+      return true;
+    case 25:
+      t->ConfirmSilencerAccessories();
+      return true;
+    case 26:
+      t->ConfirmBumperAccessories();
+      return true;
+    case 27:
+      t->ConfirmBumperFlags();
+      return true;
+    case 29:
+      t->ConfirmBumperChains();
+      return true;
+    case 30:
+      t->ConfirmMudguardRod();
+      return true;
+    case 31:
+      t->ConfirmFrontIndicatorLight();
+      return true;
+    case 32:
+      t->ConfirmRearIndicatorLight();
+      return true;
+    case 40:
+      t->ConfirmEngineSound();
+      return true;
+    case 41:
+      t->ConfirmHornSound();
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -74,9 +74,7 @@ void MenuManager::NextVehicleButton() {
   InitVehicle();
 }
 
-void MenuManager::SelectVehicle() {
-  eng::PrefsStore::SetInt(Constants::SelectedVehicleIndexKey, currentVehicleIndex);
-}
+void MenuManager::SelectVehicle() { eng::PrefsStore::SetInt(Constants::SelectedVehicleIndexKey, currentVehicleIndex); }
 
 void MenuManager::BuyVehicle() {
   VehicleProfile* t = CurrentVehicle();

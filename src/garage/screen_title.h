@@ -22,7 +22,7 @@ class GarageScreenTitle final : public eng::Component {
  public:
   eng::Ref<MenuManager> menu;
   eng::Ref<eng::ui::Text> label;
-  eng::Ref<eng::GameObject> plate;  // the object shown with the heading (its backing)
+  eng::Ref<eng::GameObject> plate;      // the object shown with the heading (its backing)
   eng::Ref<eng::ui::ScrollRect> cards;  // the shared card list
 
   void LateUpdate() override;

@@ -21,8 +21,8 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/text_mesh.h"
 #include "scenes/content/game_content.h"
-#include "vehicle/vehicle_profile.h"
 #include "scenes/scene_art.h"
+#include "vehicle/vehicle_profile.h"
 
 namespace game {
 namespace {
@@ -73,7 +73,8 @@ class ContentViewer final : public eng::Component {
   void Update() override {
     int tractors = TractorCount();
     bool changed = false;
-    if (eng::Input::GetKeyDown(eng::KeyCode::RightArrow) && tractors) tractorIndex = (tractorIndex + 1) % tractors, changed = true;
+    if (eng::Input::GetKeyDown(eng::KeyCode::RightArrow) && tractors)
+      tractorIndex = (tractorIndex + 1) % tractors, changed = true;
     if (eng::Input::GetKeyDown(eng::KeyCode::LeftArrow) && tractors)
       tractorIndex = (tractorIndex + tractors - 1) % tractors, changed = true;
     if (!lists_.empty() && eng::Input::GetKeyDown(eng::KeyCode::UpArrow))
@@ -123,7 +124,8 @@ class ContentViewer final : public eng::Component {
     }
     if (!tractor && !focusItems) {
       // No tractors yet: the driver on his own, standing in for one.
-      if (auto d = content.driverTemplate()) tractor = eng::Instantiate(*d, display_->transform(), {0, 0.5f, 0}, eng::quat(1, 0, 0, 0));
+      if (auto d = content.driverTemplate())
+        tractor = eng::Instantiate(*d, display_->transform(), {0, 0.5f, 0}, eng::quat(1, 0, 0, 0));
     }
     eng::GameObject* row = showList_ ? BuildRow(content) : nullptr;
     Frame(tractor, row);
@@ -200,7 +202,8 @@ class ContentViewer final : public eng::Component {
       placed.push_back(holder);
     }
     // Centre the row.
-    for (eng::GameObject* h : placed) h->transform()->SetLocalPosition(h->transform()->localPosition() - eng::vec3(x * 0.5f, 0, 0));
+    for (eng::GameObject* h : placed)
+      h->transform()->SetLocalPosition(h->transform()->localPosition() - eng::vec3(x * 0.5f, 0, 0));
     eng::Log::Info("content viewer: list " + name + " with " + std::to_string(placed.size()) + " templates");
     return row;
   }
@@ -212,7 +215,8 @@ class ContentViewer final : public eng::Component {
       eng::Bounds b = TreeBounds(row);
       float halfWidth = b.extents.x + 0.3f;
       float tanHalf = std::tan(glm::radians(camera->fieldOfView * 0.5f)) * camera->aspect();
-      float dist = std::max(halfWidth / tanHalf, (b.extents.y + 0.4f) / std::tan(glm::radians(camera->fieldOfView * 0.5f)));
+      float dist =
+          std::max(halfWidth / tanHalf, (b.extents.y + 0.4f) / std::tan(glm::radians(camera->fieldOfView * 0.5f)));
       cam->SetPosition(b.center + eng::vec3(-0.12f * dist, b.extents.y + 0.35f * dist * 0.3f, dist + b.extents.z));
       cam->LookAt(b.center + eng::vec3(0, 0.1f, 0));
       return;

@@ -10,9 +10,9 @@
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/render_test_scene.h"
-#include "scenes/widget_gallery_scene.h"
 #include "scenes/scene_ids.h"
 #include "scenes/test_drive_scene.h"
+#include "scenes/widget_gallery_scene.h"
 
 namespace game {
 namespace {

@@ -32,22 +32,30 @@ eng::SceneBuild BuildLoadingScene(eng::Scene&) {
   // A dark field at dusk: deep blue sky, a warm glow along the horizon.
   b::Fill(canvas, "Background", theme.background);
   b::Picture(canvas, "Sky", sprites.gradient, vec4(0.12f, 0.2f, 0.33f, 1.f)).Fill();
-  b::Node glow = b::Picture(canvas, "Horizon Glow", sprites.gradient, vec4(1.f, 0.55f, 0.15f, 0.35f)).Fill(0, 0, 0, 540);
+  b::Node glow =
+      b::Picture(canvas, "Horizon Glow", sprites.gradient, vec4(1.f, 0.55f, 0.15f, 0.35f)).Fill(0, 0, 0, 540);
   glow.transform()->SetLocalScale({1, -1, 1});  // opaque at the bottom
   b::Picture(canvas, "Vignette", sprites.vignette, vec4(1.f)).Fill();
 
   b::Node centre = b::Empty(canvas, "Centre").At(b::Anchor::Center, {0, 40}).Size(1200, 640);
-  b::Icon(centre, "Tractor", "tractor", theme.primary).At(b::Anchor::Top, {0, 10}).Size(250, 250).DropShadow({0, -6}, {0, 0, 0, 0.5f});
+  b::Icon(centre, "Tractor", "tractor", theme.primary)
+      .At(b::Anchor::Top, {0, 10})
+      .Size(250, 250)
+      .DropShadow({0, -6}, {0, 0, 0, 0.5f});
   b::Label(centre, "Title", "LOADING", b::Style::Title()).At(b::Anchor::Center, {0, -10}).Size(1000, 110);
 
   b::Node bar = b::ProgressBar(centre, "LoadingBar", 100, theme.primary).At(b::Anchor::Bottom, {0, 150}).Size(1100, 46);
   b::Node percent = b::Label(centre, "Percent", "0%", b::Style::Heading().Align(eng::TextAnchor::MiddleCenter))
-                        .At(b::Anchor::Bottom, {0, 50}).Size(400, 80);
+                        .At(b::Anchor::Bottom, {0, 50})
+                        .Size(400, 80);
 
   b::Node spinner = b::Picture(canvas, "Spinner", sprites.spinner, theme.primary)
-                        .At(b::Anchor::BottomRight, {-90, 90}).Size(130, 130).Pivot({0.5f, 0.5f});
+                        .At(b::Anchor::BottomRight, {-90, 90})
+                        .Size(130, 130)
+                        .Pivot({0.5f, 0.5f});
 
-  b::Node tipPill = b::Panel(canvas, "TipPanel", vec4(0, 0, 0, 0.5f), false).At(b::Anchor::Bottom, {0, 70}).Size(1300, 110);
+  b::Node tipPill =
+      b::Panel(canvas, "TipPanel", vec4(0, 0, 0, 0.5f), false).At(b::Anchor::Bottom, {0, 70}).Size(1300, 110);
   b::Icon(tipPill, "TipIcon", "star", theme.star).At(b::Anchor::Left, {34, 0}).Size(54, 54);
   b::Node tip = b::Label(tipPill, "Tip", "", b::Style::Body().Fit()).Fill(110, 8, 40, 8);
 

@@ -6,8 +6,8 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
-#include "vehicle/vehicle_profile.h"
 #include "scenes/content/game_content.h"
+#include "vehicle/vehicle_profile.h"
 
 namespace game {
 namespace {
@@ -22,15 +22,17 @@ GarageCamera::Framing FrameTractor(VehicleProfile* t) {
   f.object = t->gameObject();
   bool any = false;
   auto take = [&](eng::vec3 p) {
-    if (!any) f.bounds = eng::Bounds{p, eng::vec3(0.f)};
-    else f.bounds.Encapsulate(p);
+    if (!any)
+      f.bounds = eng::Bounds{p, eng::vec3(0.f)};
+    else
+      f.bounds.Encapsulate(p);
     any = true;
   };
   for (const auto* slot : {&t->tempTireFL, &t->tempTireFR, &t->tempTireRL, &t->tempTireRR})
     if (*slot) take((*slot)->position());
   if (any && t->playerRoot) {
     const eng::vec3 seat = t->playerRoot->position();
-    take(seat + eng::vec3(0.f, 1.1f, 0.f));                // the driver's head
+    take(seat + eng::vec3(0.f, 1.1f, 0.f));                  // the driver's head
     f.bounds.Encapsulate(f.bounds.min() - eng::vec3(0.6f));  // tyre radius below and beside the hubs
     f.bounds.Encapsulate(f.bounds.max() + eng::vec3(0.6f, 0.f, 0.6f));
     f.bounds.Encapsulate({f.bounds.center.x, 0.f, f.bounds.center.z});

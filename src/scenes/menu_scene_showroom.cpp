@@ -16,8 +16,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/texture.h"
-#include "scenes/scene_art.h"
 #include "scenes/menu_scene.h"
+#include "scenes/scene_art.h"
 
 namespace game {
 namespace {
@@ -118,8 +118,7 @@ void BuildBarn(eng::Transform* root) {
   Prop(b, "DoorFrame", box, trim, {0, 5.3f, 5.08f}, {}, {6.0f, 0.3f, 0.1f});
   for (float x : {-2.9f, 0.f, 2.9f}) Prop(b, "DoorPost", box, trim, {x, 2.6f, 5.08f}, {}, {0.25f, 5.2f, 0.1f});
   for (float side : {-1.45f, 1.45f})
-    for (float a : {49.f, -49.f})
-      Prop(b, "DoorBrace", box, trim, {side, 2.6f, 5.1f}, {0, 0, a}, {0.22f, 6.6f, 0.08f});
+    for (float a : {49.f, -49.f}) Prop(b, "DoorBrace", box, trim, {side, 2.6f, 5.1f}, {0, 0, a}, {0.22f, 6.6f, 0.08f});
   // Hay loft opening.
   Prop(b, "Loft", box, dark, {0, 8.2f, 4.93f}, {}, {2.2f, 1.8f, 0.1f});
   Prop(b, "LoftTrim", box, trim, {0, 9.18f, 4.98f}, {}, {2.6f, 0.22f, 0.1f});
@@ -137,8 +136,8 @@ void BuildYardProps(eng::Transform* root) {
   auto straw = Paint({1, 1, 1, 1}, 0.f, 0.05f, StrawTexture());
   auto bale = eng::Meshes::Cylinder(0.8f, 1.25f, 28);
   // Round bales stacked by the fence, either side of the first view.
-  const vec3 bales[] = {{-10.6f, 0.8f, -4.2f}, {-11.4f, 0.8f, -2.5f}, {-11.0f, 2.3f, -3.4f}, {4.2f, 0.8f, -11.2f},
-                        {2.6f, 0.8f, -12.0f}};
+  const vec3 bales[] = {
+      {-10.6f, 0.8f, -4.2f}, {-11.4f, 0.8f, -2.5f}, {-11.0f, 2.3f, -3.4f}, {4.2f, 0.8f, -11.2f}, {2.6f, 0.8f, -12.0f}};
   const float turns[] = {20, 35, 28, 75, 95};
   for (int i = 0; i < 5; ++i) Prop(root, "HayBale", bale, straw, bales[i], {0, turns[i], 90});
 
@@ -157,7 +156,8 @@ void BuildYardProps(eng::Transform* root) {
     if (deg + 7.f > 350.f) break;
     const vec3 mid = (p + q) * 0.5f, d = q - p;
     const float yaw = glm::degrees(std::atan2(-d.z, d.x));
-    for (float h : {-0.15f, 0.35f}) Prop(root, "FenceRail", rail, wood, mid + vec3(0, h, 0), {0, yaw, 0}, {glm::length(d), 1, 1});
+    for (float h : {-0.15f, 0.35f})
+      Prop(root, "FenceRail", rail, wood, mid + vec3(0, h, 0), {0, yaw, 0}, {glm::length(d), 1, 1});
   }
 
   // Trees on the skyline.
@@ -166,8 +166,8 @@ void BuildYardProps(eng::Transform* root) {
   auto leavesLight = Paint({0.30f, 0.50f, 0.20f, 1}, 0.f, 0.1f);
   auto trunk = eng::Meshes::Cylinder(0.35f, 4.f, 12);
   auto crown = eng::Meshes::Sphere(2.6f, 20, 12);
-  const vec3 trees[] = {{-24, 0, -30}, {-17, 0, -34}, {19, 0, -31}, {27, 0, -24}, {-30, 0, -16}, {33, 0, -12},
-                        {12, 0, -38}, {-6, 0, -40}, {-36, 0, 2},   {38, 0, 6}};
+  const vec3 trees[] = {{-24, 0, -30}, {-17, 0, -34}, {19, 0, -31}, {27, 0, -24}, {-30, 0, -16},
+                        {33, 0, -12},  {12, 0, -38},  {-6, 0, -40}, {-36, 0, 2},  {38, 0, 6}};
   for (size_t i = 0; i < std::size(trees); ++i) {
     const vec3 t = trees[i];
     const float s = 0.8f + 0.12f * static_cast<float>(i % 4);

@@ -172,12 +172,12 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   Node namePlate = b::Empty(home, "NamePlate").At(Anchor::Bottom, {0, 196}).Size(1000, 104);
   b::Label(namePlate, "Name", "", Style::Title().Fit()).Fill();
   m->vehicleNameText = namePlate.Find<eng::ui::Text>();
-  b::IconButton(home, "PreviousTractor", "chevronLeft")
-      .At(Anchor::Left, {40, -60})
-      .OnClick([m] { m->PreviousVehicleButton(); });
-  b::IconButton(home, "NextTractor", "chevronRight")
-      .At(Anchor::Right, {-40, -60})
-      .OnClick([m] { m->NextVehicleButton(); });
+  b::IconButton(home, "PreviousTractor", "chevronLeft").At(Anchor::Left, {40, -60}).OnClick([m] {
+    m->PreviousVehicleButton();
+  });
+  b::IconButton(home, "NextTractor", "chevronRight").At(Anchor::Right, {-40, -60}).OnClick([m] {
+    m->NextVehicleButton();
+  });
 
   // Bought tractor: customise, upgrade and play.
   Node owned = b::Empty(home, "OwnedControls").At(Anchor::StretchBottom, {0, 48}).Height(T().buttonHeight + 20);
@@ -200,8 +200,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   m->lockVehicleButtons = locked.go;
   Node pricePlate = Plate(locked, "PricePlate", vec4(0, 0, 0, 0.55f)).At(Anchor::Bottom, {-250, 10}).Size(520, 100);
   b::Icon(pricePlate, "Lock", "lock", T().textMuted).At(Anchor::Left, {30, 0}).Size(52, 52);
-  b::Label(pricePlate, "Price", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
-      .Fill(90, 0, 24, 0);
+  b::Label(pricePlate, "Price", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill(90, 0, 24, 0);
   m->vehicleCostText = pricePlate.Find<eng::ui::Text>();
   b::Button(locked, "BuyTractorButton", texts::kBuyTractor.english, Kind::Accent, "cart")
       .At(Anchor::Bottom, {300, 0})
@@ -213,9 +212,8 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
       .Size(1000, 40);
 
   // ---- Tractor stats ---------------------------------------------------------------
-  Node stats = b::Panel(canvas, "VehicleStates", vec4(0.05f, 0.07f, 0.1f, 0.72f))
-                   .At(Anchor::TopLeft, {40, -170})
-                   .Size(380, 300);
+  Node stats =
+      b::Panel(canvas, "VehicleStates", vec4(0.05f, 0.07f, 0.1f, 0.72f)).At(Anchor::TopLeft, {40, -170}).Size(380, 300);
   m->vehicleStates = stats.go;
   Node statRoot = b::Empty(stats, "Stats").Fill(0, 12, 0, 16);
   m->vehicleStateRoot = statRoot.go;
@@ -273,7 +271,9 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
       .Height(40);
   b::IconButton(qty, "DEC_Button", "minus").At(Anchor::BottomLeft, {20, 16}).Size(92, 92);
   b::IconButton(qty, "INC_Button", "plus").At(Anchor::BottomRight, {-20, 16}).Size(92, 92);
-  b::Label(qty, "Text", "1", Style::Title().Align(eng::TextAnchor::MiddleCenter)).At(Anchor::Bottom, {0, 18}).Size(140, 90);
+  b::Label(qty, "Text", "1", Style::Title().Align(eng::TextAnchor::MiddleCenter))
+      .At(Anchor::Bottom, {0, 18})
+      .Size(140, 90);
 
   // Tyre size and width, applied to the side the filter tab selects.
   Node tyre = b::Panel(canvas, "TireSizeWidth").At(Anchor::Left, {40, 80}).Size(440, 300);
@@ -335,10 +335,12 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // ---- Top bar ---------------------------------------------------------------------
   Node topIcons = b::Row(canvas, "TopIcons", 20).At(Anchor::TopLeft, {40, -30}).Size(260, T().iconButtonSize);
   m->garageTopIconsRoot = topIcons.go;
-  b::IconButton(topIcons, "SettingsButton", "settings").Layout(T().iconButtonSize, T().iconButtonSize)
-      .OnClick([m] { m->SettingsButton(); });
-  b::IconButton(topIcons, "ShopButton", "cart").Layout(T().iconButtonSize, T().iconButtonSize)
-      .OnClick([m] { m->ShopButton(); });
+  b::IconButton(topIcons, "SettingsButton", "settings").Layout(T().iconButtonSize, T().iconButtonSize).OnClick([m] {
+    m->SettingsButton();
+  });
+  b::IconButton(topIcons, "ShopButton", "cart").Layout(T().iconButtonSize, T().iconButtonSize).OnClick([m] {
+    m->ShopButton();
+  });
   Node back = b::IconButton(canvas, "BackButton", "back").At(Anchor::TopLeft, {40, -30});
   m->backBtnGo = back.go;
 

@@ -47,7 +47,6 @@ std::shared_ptr<eng::Material> Paint(eng::vec4 color, float metallic, float smoo
   return m;
 }
 
-
 }  // namespace
 
 eng::SceneBuild BuildRenderTestScene(eng::Scene&) {
@@ -102,7 +101,8 @@ eng::SceneBuild BuildRenderTestScene(eng::Scene&) {
   wheel->transform()->SetPosition({-1.0f, 1.05f, 3.2f});
   wheel->transform()->SetEulerAngles({0, 60, 0});
   wheel->AddComponent<Spin>()->degreesPerSecond = 0;
-  auto tyre = Meshes::Tyre({.radius = 1.05f, .width = 0.6f, .rimRadius = 0.62f, .treadBlocks = 20, .treadDepth = 0.06f});
+  auto tyre =
+      Meshes::Tyre({.radius = 1.05f, .width = 0.6f, .rimRadius = 0.62f, .treadBlocks = 20, .treadDepth = 0.06f});
   auto* t = Shape("Tyre", tyre, Paint({0.09f, 0.09f, 0.09f, 1}, 0, 0.3f), {0, 0, 0});
   t->transform()->SetParent(wheel->transform(), false);
   auto rim = Paint({0.9f, 0.75f, 0.1f, 1}, 0.3f, 0.6f);

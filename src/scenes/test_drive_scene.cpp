@@ -38,8 +38,8 @@ using eng::vec3;
 using eng::vec4;
 namespace b = eng::ui::build;
 
-constexpr int kGrid = 129;       // height samples per side
-constexpr float kCell = 2.f;     // metres between samples
+constexpr int kGrid = 129;    // height samples per side
+constexpr float kCell = 2.f;  // metres between samples
 constexpr float kHalf = (kGrid - 1) * kCell * 0.5f;
 
 // Flat fields in the middle, rolling hills towards the edges.
@@ -51,7 +51,6 @@ float TerrainHeight(float x, float z) {
                0.12f * std::sin((x + z) * 0.11f);
   return hills * wave * 9.f;
 }
-
 
 std::shared_ptr<eng::Material> Paint(vec4 c, float metallic, float gloss) {
   auto m = eng::Material::Create("Standard", c);
@@ -106,7 +105,8 @@ class TestDriveDirector final : public eng::Component {
       char buf[160];
       const char* gear = car->NGear || car->changingGear ? "N" : car->direction == -1 ? "R" : nullptr;
       std::string g = gear ? gear : std::to_string(car->currentGear + 1);
-      std::snprintf(buf, sizeof buf, "%.0f<size=55%%> KM/H</size>   GEAR %s   %.0f RPM\n<size=60%%>%.1f m from the start</size>",
+      std::snprintf(buf, sizeof buf,
+                    "%.0f<size=55%%> KM/H</size>   GEAR %s   %.0f RPM\n<size=60%%>%.1f m from the start</size>",
                     car->speed, g.c_str(), car->engineRPM, dist);
       readout->text = buf;
     }
@@ -190,8 +190,8 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   Solid("Plateau", {-22, 1.98f, 31.0f}, {10, 1.0f, 12}, {0, 0, 0}, dirt);
   Solid("Kerb", {0, 0.075f, 40}, {24, 0.15f, 1.2f}, {0, 0, 0}, concrete, "Road");
   Solid("Track", {0, 0.01f, -5}, {4, 0.02f, 60}, {0, 0, 0}, dirt, "Road");
-  const vec3 bales[] = {{8, 0.6f, 6}, {9.4f, 0.6f, 7.2f}, {-9, 0.6f, -6}, {-10.5f, 0.6f, -4}, {18, 0.6f, -12},
-                        {-16, 0.6f, 22}, {24, 0.6f, 8}};
+  const vec3 bales[] = {{8, 0.6f, 6},    {9.4f, 0.6f, 7.2f}, {-9, 0.6f, -6}, {-10.5f, 0.6f, -4},
+                        {18, 0.6f, -12}, {-16, 0.6f, 22},    {24, 0.6f, 8}};
   for (vec3 p : bales) {
     auto* bale = GameObject::Create("Bale");
     bale->transform()->SetPosition(p);
@@ -251,11 +251,13 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   controls->leftButton = Pedal(canvas, "SteerLeft", "<", b::Anchor::BottomLeft, {60, 60}, {200, 200}, grey);
   controls->rightButton = Pedal(canvas, "SteerRight", ">", b::Anchor::BottomLeft, {290, 60}, {200, 200}, grey);
   controls->handbrakeButton = Pedal(canvas, "Handbrake", "HAND", b::Anchor::BottomRight, {-540, 60}, {170, 130}, grey);
-  controls->leftGasOnlyButton = Pedal(canvas, "LeftOnly", "L-DRIVE", b::Anchor::BottomLeft, {60, 300}, {200, 110}, grey);
+  controls->leftGasOnlyButton =
+      Pedal(canvas, "LeftOnly", "L-DRIVE", b::Anchor::BottomLeft, {60, 300}, {200, 110}, grey);
   controls->rightGasOnlyButton =
       Pedal(canvas, "RightOnly", "R-DRIVE", b::Anchor::BottomLeft, {290, 300}, {200, 110}, grey);
   b::Node panel = b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.55f), false)
-                      .At(b::Anchor::TopLeft, {40, -40}).Size(980, 150);
+                      .At(b::Anchor::TopLeft, {40, -40})
+                      .Size(980, 150);
   b::Node text = b::Label(panel, "Speed", "", b::Style::Heading().Align(TextAnchor::MiddleLeft)).Fill(24);
 
   auto* director = canvas.go->AddComponent<TestDriveDirector>();

@@ -41,7 +41,8 @@ std::vector<std::pair<std::string, std::string>> ToolFlags() {
 int RunTool(const eng::AppOptions& options) {
   if (options.tool == "--prefs-durability") return PrefsDurability(options);
   if (options.tool == "--check-content") return RunContentCheck(eng::Paths::contentPath());
-  if (options.tool == "--write-sounds") return eng::WriteSynthesisedSounds(options.toolArgs.empty() ? "" : options.toolArgs[0]);
+  if (options.tool == "--write-sounds")
+    return eng::WriteSynthesisedSounds(options.toolArgs.empty() ? "" : options.toolArgs[0]);
   std::fprintf(stderr, "unknown tool %s\n", options.tool.c_str());
   return 2;
 }

@@ -18,9 +18,9 @@
 namespace game {
 namespace {
 namespace b = eng::ui::build;
+using eng::TextAnchor;
 using eng::vec2;
 using eng::vec4;
-using eng::TextAnchor;
 
 // Keeps the gallery alive: a gauge that fills and empties, a bar that
 // loads, a speedometer that moves, and a line that says what was tapped.
@@ -51,7 +51,9 @@ class GalleryAnimator final : public eng::Component {
 
 b::Node Section(b::Node parent, const char* name, const char* title, float x) {
   b::Node p = b::Panel(parent, name).At(b::Anchor::Top, {x, -170}).Size(580, 860);
-  b::Label(p, "Heading", title, b::Style::Heading().Align(TextAnchor::MiddleLeft)).At(b::Anchor::TopLeft, {34, -18}).Size(500, 70);
+  b::Label(p, "Heading", title, b::Style::Heading().Align(TextAnchor::MiddleLeft))
+      .At(b::Anchor::TopLeft, {34, -18})
+      .Size(500, 70);
   b::Fill(p, "Rule", vec4(1, 1, 1, 0.12f)).At(b::Anchor::Top, {0, -96}).Size(520, 3);
   return p;
 }
@@ -59,7 +61,8 @@ b::Node Section(b::Node parent, const char* name, const char* title, float x) {
 // A caption on the left of a panel row.
 void Caption(b::Node panel, const char* name, const char* text, float y) {
   b::Label(panel, name, text, b::Style::Small().Bold().Colour(eng::ui::Theme::Get().textMuted).NoWrap())
-      .At(b::Anchor::TopLeft, {34, y}).Size(200, 60);
+      .At(b::Anchor::TopLeft, {34, y})
+      .Size(200, 60);
 }
 
 }  // namespace
@@ -81,13 +84,18 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
   };
 
   // Top bar.
-  b::IconButton(canvas, "BackButton", "back", b::Kind::Secondary).At(b::Anchor::TopLeft, {40, -30}).OnClick(say("BACK"));
+  b::IconButton(canvas, "BackButton", "back", b::Kind::Secondary)
+      .At(b::Anchor::TopLeft, {40, -30})
+      .OnClick(say("BACK"));
   b::Label(canvas, "Title", "WIDGET GALLERY", b::Style::Title().Align(TextAnchor::MiddleLeft).NoWrap())
-      .At(b::Anchor::TopLeft, {180, -28}).Size(900, 80);
+      .At(b::Anchor::TopLeft, {180, -28})
+      .Size(900, 80);
   b::Label(canvas, "Subtitle", "गैराज  ·  every control of the game", b::Style::Body().Colour(theme.textMuted).NoWrap())
-      .At(b::Anchor::TopLeft, {184, -104}).Size(900, 50);
+      .At(b::Anchor::TopLeft, {184, -104})
+      .Size(900, 50);
   b::CoinCounter(canvas, "Coins", "100000").At(b::Anchor::TopRight, {-180, -42});
-  b::IconButton(canvas, "SettingsButton", "settings", b::Kind::Secondary).At(b::Anchor::TopRight, {-40, -30})
+  b::IconButton(canvas, "SettingsButton", "settings", b::Kind::Secondary)
+      .At(b::Anchor::TopRight, {-40, -30})
       .OnClick(say("SETTINGS"));
 
   // Buttons and the tab selector.
@@ -125,8 +133,10 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
   tabA->onValueChanged.AddListener([animRef](int v) {
     if (animRef) animRef->Say("Graphics quality " + std::to_string(v));
   });
-  b::Node status = b::Label(canvas, "Status", "Tap anything", b::Style::Body().Colour(theme.textMuted).Align(TextAnchor::MiddleRight).NoWrap())
-                       .At(b::Anchor::TopRight, {-540, -46}).Size(560, 60);
+  b::Node status = b::Label(canvas, "Status", "Tap anything",
+                            b::Style::Body().Colour(theme.textMuted).Align(TextAnchor::MiddleRight).NoWrap())
+                       .At(b::Anchor::TopRight, {-540, -46})
+                       .Size(560, 60);
   anim->status = status.text();
 
   // Value controls.
@@ -137,16 +147,19 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
   Caption(mid, "MusicCaption", "MUSIC", -214);
   b::Node music = b::Slider(mid, "MusicSlider", 0, 1, 0.7f).At(b::Anchor::TopRight, {-110, -222}).Size(280, 44);
   b::Node musicValue = b::Label(mid, "MusicValue", "70%", b::Style::Small().Bold().Align(TextAnchor::MiddleRight))
-                           .At(b::Anchor::TopRight, {-30, -212}).Size(80, 60);
+                           .At(b::Anchor::TopRight, {-30, -212})
+                           .Size(80, 60);
   eng::Ref<eng::ui::Text> musicText(musicValue.text());
   music.Get<eng::ui::Slider>()->onValueChanged.AddListener([musicText](float v) {
     if (musicText) musicText->text = std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
   });
 
   Caption(mid, "SteeringCaption", "STEERING", -300);
-  b::Node steering = b::Slider(mid, "SteeringSlider", 150, 350, 250, true).At(b::Anchor::TopRight, {-110, -308}).Size(280, 44);
+  b::Node steering =
+      b::Slider(mid, "SteeringSlider", 150, 350, 250, true).At(b::Anchor::TopRight, {-110, -308}).Size(280, 44);
   b::Node steeringValue = b::Label(mid, "SteeringValue", "250", b::Style::Small().Bold().Align(TextAnchor::MiddleRight))
-                              .At(b::Anchor::TopRight, {-30, -298}).Size(80, 60);
+                              .At(b::Anchor::TopRight, {-30, -298})
+                              .Size(80, 60);
   eng::Ref<eng::ui::Text> steeringText(steeringValue.text());
   steering.Get<eng::ui::Slider>()->onValueChanged.AddListener([steeringText](float v) {
     if (steeringText) steeringText->text = std::to_string(static_cast<int>(v));
@@ -154,7 +167,8 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
 
   Caption(mid, "DifficultyCaption", "DIFFICULTY", -390);
   b::Node difficulty = b::Dropdown(mid, "DifficultyDropdown", {"EASY", "MEDIUM", "HARD"})
-                           .At(b::Anchor::TopRight, {-30, -382}).Size(320, 80);
+                           .At(b::Anchor::TopRight, {-30, -382})
+                           .Size(320, 80);
   difficulty.Get<eng::ui::Dropdown>()->onValueChanged.AddListener([animRef](int v) {
     if (animRef) animRef->Say("Difficulty " + std::to_string(v));
   });
@@ -173,12 +187,14 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
   Caption(mid, "LoadCaption", "LOADING", -670);
   b::Node bar = b::ProgressBar(mid, "LoadBar", 100, theme.primary).At(b::Anchor::TopRight, {-110, -684}).Size(280, 36);
   b::Node barValue = b::Label(mid, "LoadValue", "0%", b::Style::Small().Bold().Align(TextAnchor::MiddleRight))
-                         .At(b::Anchor::TopRight, {-30, -672}).Size(80, 60);
+                         .At(b::Anchor::TopRight, {-30, -672})
+                         .Size(80, 60);
   anim->progress = bar.Get<eng::ui::Slider>();
   anim->progressLabel = barValue.text();
 
   b::Label(mid, "HindiLine", "ट्रैक्टर खरीदें  ·  गैराज  ·  कि", b::Style::Body().Align(TextAnchor::MiddleCenter))
-      .At(b::Anchor::Bottom, {0, 40}).Size(520, 70);
+      .At(b::Anchor::Bottom, {0, 40})
+      .Size(520, 70);
 
   // Levels, gauges and pictures.
   b::Node right = Section(canvas, "LevelsPanel", "LEVELS", 620);
@@ -197,10 +213,12 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
     b::Node face = card.Child("Face");
     if (!unlocked) face.Color(vec4(0.2f, 0.26f, 0.35f, 1.f));
     b::Label(face, "Level", std::to_string(n), b::Style::Heading().Size(56).Align(TextAnchor::MiddleCenter))
-        .At(b::Anchor::Top, {0, -16}).Size(140, 70);
+        .At(b::Anchor::Top, {0, -16})
+        .Size(140, 70);
     b::Node stars3 = b::Row(face, "Stars", 2).At(b::Anchor::Center, {0, -12}).Size(140, 36);
     for (int s = 0; s < 3; ++s)
-      b::Icon(stars3, "Star", s < stars ? "star" : "starOutline", s < stars ? theme.star : vec4(1, 1, 1, 0.3f)).Size(34, 34);
+      b::Icon(stars3, "Star", s < stars ? "star" : "starOutline", s < stars ? theme.star : vec4(1, 1, 1, 0.3f))
+          .Size(34, 34);
     b::Node reward = b::Row(face, "RewardRow", 6).At(b::Anchor::Bottom, {0, 18}).Size(140, 36);
     b::Picture(reward, "Coin", sprites.Icon("coin")).Size(30, 30);
     b::Label(reward, "Reward", std::to_string(500 * n), b::Style::Small().Bold().NoWrap().Size(24)).Size(80, 32);
@@ -217,10 +235,12 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
   fillImg->fillOrigin = 2;
   fillImg->fillAmount = 0.6f;
   anim->gauge = fillImg;
-  b::Label(gaugeNode, "GaugeLabel", "WHEELIE", b::Style::Small().Bold().Size(22).Align(TextAnchor::MiddleCenter)).Fill();
+  b::Label(gaugeNode, "GaugeLabel", "WHEELIE", b::Style::Small().Bold().Size(22).Align(TextAnchor::MiddleCenter))
+      .Fill();
 
   b::Node speed = b::Label(right, "Speed", "0\n<size=70%>KM/H", b::Style::Title().Size(64))
-                      .At(b::Anchor::Bottom, {10, 70}).Size(170, 170);
+                      .At(b::Anchor::Bottom, {10, 70})
+                      .Size(170, 170);
   speed.text()->lineSpacing = 0.85f;
   anim->speed = speed.text();
 
@@ -234,14 +254,17 @@ eng::SceneBuild BuildWidgetGalleryScene(eng::Scene&) {
       preview->SetPixel(px, py, py < 22 ? field : sky);
     }
   preview->Apply();
-  b::Node frame = b::Panel(right, "PreviewFrame", vec4(1, 1, 1, 0.9f)).At(b::Anchor::BottomRight, {-40, 66}).Size(170, 170);
+  b::Node frame =
+      b::Panel(right, "PreviewFrame", vec4(1, 1, 1, 0.9f)).At(b::Anchor::BottomRight, {-40, 66}).Size(170, 170);
   b::Node raw = b::Empty(frame, "Preview").Fill(10);
   auto* rawImg = raw.go->AddComponent<eng::ui::RawImage>();
   rawImg->texture = preview;
   rawImg->raycastTarget = false;
 
-  b::Node spin = b::Picture(right, "Spinner", sprites.spinner, theme.primary).At(b::Anchor::TopRight, {-40, -24})
-                     .Size(56, 56).Pivot({0.5f, 0.5f});
+  b::Node spin = b::Picture(right, "Spinner", sprites.spinner, theme.primary)
+                     .At(b::Anchor::TopRight, {-40, -24})
+                     .Size(56, 56)
+                     .Pivot({0.5f, 0.5f});
   anim->spinner = spin.image();
   co_return;
 }

@@ -17,8 +17,8 @@ void AdaptiveCanvas::Start() {
 void AdaptiveCanvas::ApplySafeArea() {
   if (!panelSafeArea) return;
   eng::Rect s = eng::Screen::safeArea();
-  eng::Rect pixels = canvas ? canvas->pixelRect()
-                            : eng::Rect{0, 0, float(eng::Screen::width()), float(eng::Screen::height())};
+  eng::Rect pixels =
+      canvas ? canvas->pixelRect() : eng::Rect{0, 0, float(eng::Screen::width()), float(eng::Screen::height())};
   float w = pixels.width, h = pixels.height;
   // A minimised window has no size; keep the last anchors rather than divide by zero.
   if (w > 0 && h > 0) {

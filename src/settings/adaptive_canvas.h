@@ -17,8 +17,8 @@ namespace game {
 
 class AdaptiveCanvas final : public eng::Component {
  public:
-  eng::Ref<eng::ui::Canvas> canvas;               // the canvas above when unset
-  eng::Ref<eng::ui::RectTransform> panelSafeArea; // the rectangle on this object
+  eng::Ref<eng::ui::Canvas> canvas;                // the canvas above when unset
+  eng::Ref<eng::ui::RectTransform> panelSafeArea;  // the rectangle on this object
   eng::Rect currentSafeArea;
   eng::ScreenOrientation currentOrientation = eng::ScreenOrientation::AutoRotation;
 

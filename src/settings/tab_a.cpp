@@ -52,17 +52,19 @@ void TAB_A::Init() {
 
 void TAB_A::Colour(int index, bool selected) {
   if (index < 0 || index >= static_cast<int>(buttons.size())) return;
-  if (auto& img = buttonImages[static_cast<size_t>(index)]) img->color = selected ? selectedImgColor : unselectedImgColor;
+  if (auto& img = buttonImages[static_cast<size_t>(index)])
+    img->color = selected ? selectedImgColor : unselectedImgColor;
   if (hasTexts && static_cast<size_t>(index) < buttonsText.size())
-    if (auto& txt = buttonsText[static_cast<size_t>(index)]) txt->color = selected ? selectedTextColor : unselectedTextColor;
+    if (auto& txt = buttonsText[static_cast<size_t>(index)])
+      txt->color = selected ? selectedTextColor : unselectedTextColor;
 }
 
 void TAB_A::Select(int index) {
   if (index < 0 || index >= static_cast<int>(buttons.size())) {
     // Only stored settings written by this selector come here; anything else
     // is a broken save or a scene mistake, and must not move the highlight.
-    eng::Log::Error("TAB_A '" + gameObject()->name() + "': index " + std::to_string(index) +
-                    " is outside its " + std::to_string(buttons.size()) + " buttons; ignored");
+    eng::Log::Error("TAB_A '" + gameObject()->name() + "': index " + std::to_string(index) + " is outside its " +
+                    std::to_string(buttons.size()) + " buttons; ignored");
     return;
   }
   Colour(value, false);

@@ -20,7 +20,7 @@ TEST(LoadingScreen, LabelIsTheTruncatedPercentage) {
     float progress;
     const char* label;
   };
-  const Case cases[] = {{0.f, "0%"}, {0.005f, "0%"}, {0.573f, "57%"}, {0.29f, "29%"},
+  const Case cases[] = {{0.f, "0%"},   {0.005f, "0%"},  {0.573f, "57%"}, {0.29f, "29%"},
                         {0.9f, "90%"}, {0.999f, "99%"}, {1.f, "100%"}};
   for (const Case& c : cases) EXPECT_EQ(LoadingManager::PercentLabel(c.progress), c.label) << c.progress;
 }

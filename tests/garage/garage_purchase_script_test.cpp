@@ -73,7 +73,8 @@ Prices LookUpPrices() {
   auto* t = go->GetComponent<game::VehicleProfile>();
   p.tractor = t->vehicleName;
   for (size_t i = 0; i < t->bumperProfile->items.size(); ++i)
-    if (t->bumperProfile->items[i].name == "BULL BAR") p.bumper = t->bumperProfile->items[i].price, p.bumperIndex = int(i);
+    if (t->bumperProfile->items[i].name == "BULL BAR")
+      p.bumper = t->bumperProfile->items[i].price, p.bumperIndex = int(i);
   for (size_t i = 0; i < t->tireList->items.size(); ++i)
     if (t->tireList->items[i].name == "DEEP LUG") p.rearTyre = t->tireList->items[i].price, p.rearTyreIndex = int(i);
   return p;
@@ -141,7 +142,7 @@ TEST(GaragePurchaseScript, ASecondRunShowsWhatTheFirstBought) {
   }
   EXPECT_GT(changed, 400) << "the purchases change the picture";
   EXPECT_GT(kept, changed * 0.8) << kept << " of the " << changed
-                                  << " pixels the purchases changed look the same in the second run";
+                                 << " pixels the purchases changed look the same in the second run";
 }
 
 }  // namespace

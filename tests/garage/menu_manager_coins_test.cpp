@@ -29,9 +29,9 @@ TEST(GarageCoins, DeductCurrencyAcceptsExactlyWhatTheBalanceCovers) {
     int stored;  // -1: the key stays absent
   };
   const Case cases[] = {
-      {5000, 5000, true, 0},      // equal to the balance: accepted, leaves 0
-      {5000, 5001, false, -1},    // one coin above: refused, nothing stored
-      {5000, 0, true, 5000},      // free
+      {5000, 5000, true, 0},    // equal to the balance: accepted, leaves 0
+      {5000, 5001, false, -1},  // one coin above: refused, nothing stored
+      {5000, 0, true, 5000},    // free
       {0, 1, false, -1},
   };
   for (const Case& k : cases) {

@@ -145,8 +145,8 @@ TEST(GarageVehicles, TheDriverSitsOnWhicheverTractorIsShown) {
   m->NextVehicleButton();
   EXPECT_EQ(m->driverMotor->followTransform.get(), m->vehicleProfile[1]->playerRoot.get());
   game.StepFrames(1);
-  EXPECT_NEAR(glm::distance(m->driverMotor->transform()->position(), m->vehicleProfile[1]->playerRoot->position()),
-              0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(m->driverMotor->transform()->position(), m->vehicleProfile[1]->playerRoot->position()), 0.f,
+              1e-4f);
 }
 
 TEST(GarageVehicles, TheTractorOnDisplayIsKeptAwake) {

@@ -55,8 +55,16 @@ TEST(ColorString, WritesSixNumbersInGeneralNotation) {
 TEST(ColorString, MalformedStringsFallBackToTheDefault) {
   const std::string fallback = "0.2,0.4,0.6,1,0,0.5";
   const ColorProfile def = *ParseColorString(fallback);
-  const char* bad[] = {"", "1,2,3", "1,0.5,0,1,0", "a,b,c,d,e,f", "1,0.5,0,1,0,x", "1,,0,1,0,0.5",
-                       "1;0.5;0;1;0;0.5", "1,0.5,0,1,0,0.5x", "nan,0,0,1,0,0.5", "1,0.5,0,1,0, 0.5"};
+  const char* bad[] = {"",
+                       "1,2,3",
+                       "1,0.5,0,1,0",
+                       "a,b,c,d,e,f",
+                       "1,0.5,0,1,0,x",
+                       "1,,0,1,0,0.5",
+                       "1;0.5;0;1;0;0.5",
+                       "1,0.5,0,1,0,0.5x",
+                       "nan,0,0,1,0,0.5",
+                       "1,0.5,0,1,0, 0.5"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseColorString(text));

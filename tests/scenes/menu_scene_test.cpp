@@ -38,8 +38,8 @@ struct Garage {
   explicit Garage(GameFixture& g) : game(g) {
     garage.vehicleList = std::make_shared<game::VehicleListSO>();
     for (int i = 0; i < 3; ++i)
-      garage.vehicleList->vehicleTemplates.push_back(tractor_fixture::MakeTractor(
-          content, {.vehicleName = "Yard" + std::to_string(i), .isUnlocked = i == 0}));
+      garage.vehicleList->vehicleTemplates.push_back(
+          tractor_fixture::MakeTractor(content, {.vehicleName = "Yard" + std::to_string(i), .isUnlocked = i == 0}));
     game.runtime().scenes().Register(kGarageScene, "Garage", [this](eng::Scene&) -> eng::SceneBuild {
       objects = game::BuildGarage(garage);
       co_return;
@@ -148,9 +148,17 @@ TEST(MenuScene, TheSilencerQuantityShowsOnItsNumber) {
   ASSERT_TRUE(game.FindObject("SilencerQuantity")->activeInHierarchy());
   g.Tap("INC_Button");
   EXPECT_EQ(m->levelCardQtity, 2);
-  EXPECT_EQ(game.FindObject("SilencerQuantity")->transform()->Find("Text")->gameObject()->GetComponent<eng::ui::Text>()->text, "2");
-  EXPECT_EQ(game.FindObject("SilencerQuantity")->transform()->Find("Caption")->gameObject()->GetComponent<eng::ui::Text>()->text,
-            "SILENCERS") << "the caption keeps its label";
+  EXPECT_EQ(
+      game.FindObject("SilencerQuantity")->transform()->Find("Text")->gameObject()->GetComponent<eng::ui::Text>()->text,
+      "2");
+  EXPECT_EQ(game.FindObject("SilencerQuantity")
+                ->transform()
+                ->Find("Caption")
+                ->gameObject()
+                ->GetComponent<eng::ui::Text>()
+                ->text,
+            "SILENCERS")
+      << "the caption keeps its label";
   EXPECT_EQ(m->listViewCostText->text, "COST: 200");
 }
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../platform/ui/ui_test_helpers.h"
 #include "platform/render/screen.h"
 #include "settings/adaptive_canvas.h"
-#include "../platform/ui/ui_test_helpers.h"
 
 namespace {
 using namespace ui_test;

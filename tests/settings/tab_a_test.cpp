@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../platform/ui/ui_test_helpers.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "settings/tab_a.h"
-#include "../platform/ui/ui_test_helpers.h"
 
 namespace {
 using namespace ui_test;
@@ -20,7 +20,8 @@ struct Tabs : UiWorld {
   std::vector<int> events;
 
   explicit Tabs(bool create = true, int count = 3) {
-    for (int i = 0; i < count; ++i) buttons.push_back(b::Button(row, "Tab" + std::to_string(i), "Q" + std::to_string(i)).Size(260, 100));
+    for (int i = 0; i < count; ++i)
+      buttons.push_back(b::Button(row, "Tab" + std::to_string(i), "Q" + std::to_string(i)).Size(260, 100));
     if (create) Make();
   }
   void Make() {

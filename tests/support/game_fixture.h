@@ -14,8 +14,8 @@
 namespace testing_support {
 
 struct FixtureOptions {
-  bool gameScenes = true;   // register the game's scenes (else an empty scene table)
-  bool runObjects = true;   // create the run state before the first scene
+  bool gameScenes = true;  // register the game's scenes (else an empty scene table)
+  bool runObjects = true;  // create the run state before the first scene
   uint64_t seed = 1234;
   float frameTime = 1.f / 60.f;
 };

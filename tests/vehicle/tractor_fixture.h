@@ -29,14 +29,14 @@
 #include "platform/render/text_mesh.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
+#include "playerdata/constants.h"
+#include "support/game_fixture.h"
 #include "vehicle/attachment_profiles.h"
 #include "vehicle/silencer_attachment_mod.h"
 #include "vehicle/tire_profile.h"
 #include "vehicle/vehicle_modification_profile.h"
 #include "vehicle/vehicle_profile.h"
 #include "vehicle/wheel_spinner.h"
-#include "playerdata/constants.h"
-#include "support/game_fixture.h"
 
 namespace tractor_fixture {
 

@@ -29,9 +29,9 @@ constexpr Limb kLimbs[4] = {
 
 const char* HumanBoneName(HumanBodyBones bone) {
   static const char* kNames[kHumanBoneCount] = {
-      "hips",          "spine",         "chest",        "neck",          "head",         "leftUpperArm",
-      "leftLowerArm",  "leftHand",      "rightUpperArm", "rightLowerArm", "rightHand",    "leftUpperLeg",
-      "leftLowerLeg",  "leftFoot",      "rightUpperLeg", "rightLowerLeg", "rightFoot"};
+      "hips",         "spine",    "chest",         "neck",          "head",      "leftUpperArm",
+      "leftLowerArm", "leftHand", "rightUpperArm", "rightLowerArm", "rightHand", "leftUpperLeg",
+      "leftLowerLeg", "leftFoot", "rightUpperLeg", "rightLowerLeg", "rightFoot"};
   int i = static_cast<int>(bone);
   return i >= 0 && i < kHumanBoneCount ? kNames[i] : "";
 }

@@ -30,11 +30,23 @@ namespace eng {
 enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
 
 enum class HumanBodyBones {
-  Hips, Spine, Chest, Neck, Head,
-  LeftUpperArm, LeftLowerArm, LeftHand,
-  RightUpperArm, RightLowerArm, RightHand,
-  LeftUpperLeg, LeftLowerLeg, LeftFoot,
-  RightUpperLeg, RightLowerLeg, RightFoot,
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  LeftUpperArm,
+  LeftLowerArm,
+  LeftHand,
+  RightUpperArm,
+  RightLowerArm,
+  RightHand,
+  LeftUpperLeg,
+  LeftLowerLeg,
+  LeftFoot,
+  RightUpperLeg,
+  RightLowerLeg,
+  RightFoot,
   Count
 };
 inline constexpr int kHumanBoneCount = static_cast<int>(HumanBodyBones::Count);

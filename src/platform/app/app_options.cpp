@@ -41,20 +41,32 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
     } else if (a == "--frames") {
       int n = 0;
       if (!(v = value(i, a))) return std::nullopt;
-      if (!ParseNumber(v, n) || n < 0) { error = "--frames needs a whole number >= 0, got '" + std::string(v) + "'"; return std::nullopt; }
+      if (!ParseNumber(v, n) || n < 0) {
+        error = "--frames needs a whole number >= 0, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
       o.frames = n;
     } else if (a == "--seconds" || a == "--at") {
       float s = 0;
       if (!(v = value(i, a))) return std::nullopt;
-      if (!ParseNumber(v, s) || s < 0) { error = a + " needs a number of seconds >= 0, got '" + std::string(v) + "'"; return std::nullopt; }
+      if (!ParseNumber(v, s) || s < 0) {
+        error = a + " needs a number of seconds >= 0, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
       (a == "--at" ? o.screenshotAt : o.seconds.emplace()) = s;
     } else if (a == "--scene") {
       if (!(v = value(i, a))) return std::nullopt;
-      if (!ParseNumber(v, o.scene)) { error = "--scene needs a scene number, got '" + std::string(v) + "'"; return std::nullopt; }
+      if (!ParseNumber(v, o.scene)) {
+        error = "--scene needs a scene number, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (a == "--seed") {
       uint64_t s = 0;
       if (!(v = value(i, a))) return std::nullopt;
-      if (!ParseNumber(v, s)) { error = "--seed needs a whole number, got '" + std::string(v) + "'"; return std::nullopt; }
+      if (!ParseNumber(v, s)) {
+        error = "--seed needs a whole number, got '" + std::string(v) + "'";
+        return std::nullopt;
+      }
       o.seed = s;
     } else if (a == "--screenshot") {
       if (!(v = value(i, a))) return std::nullopt;

@@ -9,18 +9,18 @@
 namespace eng {
 
 struct AppOptions {
-  std::string dataDir;          // --data-dir: overrides the persistent data folder
-  bool headless = false;        // --headless: no window, null renderer and audio
-  std::optional<int> frames;    // --frames N: quit after N frames
-  std::optional<float> seconds; // --seconds S: quit after S seconds of real frame time
-  int scene = 0;                // --scene N: first scene to load
-  std::optional<uint64_t> seed; // --seed N
-  std::string screenshot;       // --screenshot FILE
-  float screenshotAt = 1.f;     // --at S: when to take it (seconds after start)
-  std::string script;           // --script FILE: automation script
+  std::string dataDir;             // --data-dir: overrides the persistent data folder
+  bool headless = false;           // --headless: no window, null renderer and audio
+  std::optional<int> frames;       // --frames N: quit after N frames
+  std::optional<float> seconds;    // --seconds S: quit after S seconds of real frame time
+  int scene = 0;                   // --scene N: first scene to load
+  std::optional<uint64_t> seed;    // --seed N
+  std::string screenshot;          // --screenshot FILE
+  float screenshotAt = 1.f;        // --at S: when to take it (seconds after start)
+  std::string script;              // --script FILE: automation script
   int width = 1280, height = 720;  // --size WxH
-  bool fullscreen = false;      // --fullscreen
-  std::string tool;             // a tool mode (e.g. --check-content) handled by the game
+  bool fullscreen = false;         // --fullscreen
+  std::string tool;                // a tool mode (e.g. --check-content) handled by the game
   std::vector<std::string> toolArgs;
   bool showHelp = false, showVersion = false;
 };

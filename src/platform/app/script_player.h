@@ -43,7 +43,7 @@ struct ScriptCommand {
   float seconds = 0;
   int frames = 0;
   vec2 delta{0.f};
-  int key = 0;         // KeyCode for Key
+  int key = 0;  // KeyCode for Key
 };
 
 struct Script {
@@ -66,7 +66,7 @@ class ScriptPlayer final : public EngineSystem {
   bool failed() const { return failed_; }
   const std::string& failure() const { return failure_; }
   static constexpr float kWidgetTimeout = 5.f;  // seconds to wait for a widget
-  static constexpr int kPointerId = 7;         // the script's finger
+  static constexpr int kPointerId = 7;          // the script's finger
 
  private:
   void Step();
@@ -77,8 +77,8 @@ class ScriptPlayer final : public EngineSystem {
   Script script_;
   Host* host_ = nullptr;
   size_t index_ = 0;
-  int phase_ = 0;         // progress within the current command
-  float elapsed_ = 0;     // seconds in the current command (or phase)
+  int phase_ = 0;      // progress within the current command
+  float elapsed_ = 0;  // seconds in the current command (or phase)
   int framesLeft_ = 0;
   vec2 from_{0.f}, to_{0.f};
   bool screenshotDue_ = false;

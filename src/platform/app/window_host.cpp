@@ -31,54 +31,99 @@ KeyCode MapKey(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back key arrives as AC_BACK
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_MINUS: return KeyCode::Minus;
-    case SDLK_EQUALS: return KeyCode::Equals;
-    case SDLK_COMMA: return KeyCode::Comma;
-    case SDLK_PERIOD: return KeyCode::Period;
-    case SDLK_SLASH: return KeyCode::Slash;
-    default: return KeyCode::None;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // the phone's back key arrives as AC_BACK
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_INSERT:
+      return KeyCode::Insert;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_MINUS:
+      return KeyCode::Minus;
+    case SDLK_EQUALS:
+      return KeyCode::Equals;
+    case SDLK_COMMA:
+      return KeyCode::Comma;
+    case SDLK_PERIOD:
+      return KeyCode::Period;
+    case SDLK_SLASH:
+      return KeyCode::Slash;
+    default:
+      return KeyCode::None;
   }
 }
 
 GamepadButton MapButton(uint8_t b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
-    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
-    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
-    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
-    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
-    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return GamepadButton::Guide;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
-    default: return GamepadButton::Count;
+    case SDL_CONTROLLER_BUTTON_A:
+      return GamepadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return GamepadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return GamepadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return GamepadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return GamepadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return GamepadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return GamepadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return GamepadButton::DpadRight;
+    default:
+      return GamepadButton::Count;
   }
 }
 
@@ -142,9 +187,16 @@ struct WindowHost::FrameStats {
       QualitySettings::vSyncCount = 0;
     }
     if (lastEnd > 0) {
-      Sample s{(now - lastEnd) * 1e3, (now - frameStart) * 1e3, mainCpu - lastMainCpu, allCpu - lastAllCpu, r ? r->stats().cpuSubmitMs : 0,
-               r ? r->stats().mainCpuMs : 0, r ? r->stats().drawCalls : 0, r ? r->stats().triangles : 0,
-               r ? r->stats().shadowTriangles : 0, r ? r->stats().phaseMs : RenderStats::Phases{},
+      Sample s{(now - lastEnd) * 1e3,
+               (now - frameStart) * 1e3,
+               mainCpu - lastMainCpu,
+               allCpu - lastAllCpu,
+               r ? r->stats().cpuSubmitMs : 0,
+               r ? r->stats().mainCpuMs : 0,
+               r ? r->stats().drawCalls : 0,
+               r ? r->stats().triangles : 0,
+               r ? r->stats().shadowTriangles : 0,
+               r ? r->stats().phaseMs : RenderStats::Phases{},
                r ? r->stats().phaseCpuMs : RenderStats::Phases{}};
       window.push_back(s);
       run.push_back(s);
@@ -208,8 +260,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   // milliseconds). The driver reads it when the display opens, so before
   // SDL does. Other drivers ignore it; TRACTOR_GL_THREAD=0 (or a
   // mesa_glthread of the user's own) decides otherwise.
-  if (const char* e = std::getenv("TRACTOR_GL_THREAD"); !e || std::string(e) != "0")
-    setenv("mesa_glthread", "true", 0);
+  if (const char* e = std::getenv("TRACTOR_GL_THREAD"); !e || std::string(e) != "0") setenv("mesa_glthread", "true", 0);
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches arrive as touches only
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
@@ -225,8 +276,8 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow("Tractor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags);
+  SDL_Window* w =
+      SDL_CreateWindow("Tractor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (!w) {
     Log::Error(std::string("could not open a window (") + SDL_GetError() + ")");
     SDL_Quit();
@@ -302,13 +353,16 @@ bool WindowHost::PumpEvents() {
   if (wantFull != isFull) SetFullscreen(wantFull);
   if (Input::textInputActive() != textInput_) {
     textInput_ = Input::textInputActive();
-    if (textInput_) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (textInput_)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: return false;
+      case SDL_QUIT:
+        return false;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           UpdateScreenSize();
@@ -324,8 +378,12 @@ bool WindowHost::PumpEvents() {
         if (!e.key.repeat) Input::InjectKeyDown(MapKey(k));
         break;
       }
-      case SDL_KEYUP: Input::InjectKeyUp(MapKey(e.key.keysym.sym)); break;
-      case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
+      case SDL_KEYUP:
+        Input::InjectKeyUp(MapKey(e.key.keysym.sym));
+        break;
+      case SDL_TEXTINPUT:
+        Input::InjectText(e.text.text);
+        break;
       case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         vec2 p = toPixels(float(e.motion.x), float(e.motion.y));
@@ -337,26 +395,35 @@ bool WindowHost::PumpEvents() {
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         vec2 p = toPixels(float(e.button.x), float(e.button.y));
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                : e.button.button == SDL_BUTTON_MIDDLE                                     ? 2 : -1;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (b >= 0) Input::InjectMouseButton(b, down, p);
         if (b == 0) {
-          if (down) Input::InjectPointerDown(Input::kMousePointerId, p, true);
-          else Input::InjectPointerUp(Input::kMousePointerId, p);
+          if (down)
+            Input::InjectPointerDown(Input::kMousePointerId, p, true);
+          else
+            Input::InjectPointerUp(Input::kMousePointerId, p);
         }
         break;
       }
-      case SDL_MOUSEWHEEL: Input::InjectScroll(e.wheel.preciseY); break;
+      case SDL_MOUSEWHEEL:
+        Input::InjectScroll(e.wheel.preciseY);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         // Finger positions are 0..1 of the window, top left origin.
         vec2 p(e.tfinger.x * Screen::width(), (1 - e.tfinger.y) * Screen::height());
         int id = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERUP);
-        if (e.type == SDL_FINGERDOWN) Input::InjectPointerDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) Input::InjectPointerMove(id, p);
-        else Input::InjectPointerUp(id, p);
+        if (e.type == SDL_FINGERDOWN)
+          Input::InjectPointerDown(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+          Input::InjectPointerMove(id, p);
+        else
+          Input::InjectPointerUp(id, p);
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
@@ -379,13 +446,28 @@ bool WindowHost::PumpEvents() {
         float v = std::max(-1.f, e.caxis.value / 32767.f);
         GamepadAxis a = GamepadAxis::Count;
         switch (e.caxis.axis) {
-          case SDL_CONTROLLER_AXIS_LEFTX: a = GamepadAxis::LeftX; break;
-          case SDL_CONTROLLER_AXIS_LEFTY: a = GamepadAxis::LeftY; v = -v; break;  // up is positive
-          case SDL_CONTROLLER_AXIS_RIGHTX: a = GamepadAxis::RightX; break;
-          case SDL_CONTROLLER_AXIS_RIGHTY: a = GamepadAxis::RightY; v = -v; break;
-          case SDL_CONTROLLER_AXIS_TRIGGERLEFT: a = GamepadAxis::LeftTrigger; break;
-          case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: a = GamepadAxis::RightTrigger; break;
-          default: break;
+          case SDL_CONTROLLER_AXIS_LEFTX:
+            a = GamepadAxis::LeftX;
+            break;
+          case SDL_CONTROLLER_AXIS_LEFTY:
+            a = GamepadAxis::LeftY;
+            v = -v;
+            break;  // up is positive
+          case SDL_CONTROLLER_AXIS_RIGHTX:
+            a = GamepadAxis::RightX;
+            break;
+          case SDL_CONTROLLER_AXIS_RIGHTY:
+            a = GamepadAxis::RightY;
+            v = -v;
+            break;
+          case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            a = GamepadAxis::LeftTrigger;
+            break;
+          case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            a = GamepadAxis::RightTrigger;
+            break;
+          default:
+            break;
         }
         // A small dead zone so a resting stick reads 0.
         if (std::abs(v) < 0.08f) v = 0;
@@ -398,7 +480,8 @@ bool WindowHost::PumpEvents() {
         if (b != GamepadButton::Count) Input::InjectGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return true;

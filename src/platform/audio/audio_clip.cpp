@@ -30,8 +30,7 @@ std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, std::string pat
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Pending(std::string name,
-                                             std::shared_future<std::shared_ptr<AudioClip>> made) {
+std::shared_ptr<AudioClip> AudioClip::Pending(std::string name, std::shared_future<std::shared_ptr<AudioClip>> made) {
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->name_ = std::move(name);
   clip->pending_ = std::move(made);

@@ -30,7 +30,13 @@ void DownMix(const float* in, int inChannels, float* out, int64_t frames) {
       float l = 0, r = 0;
       int nl = 0, nr = 0;
       for (int c = 0; c < inChannels; ++c) {
-        if (c % 2 == 0) { l += src[c]; ++nl; } else { r += src[c]; ++nr; }
+        if (c % 2 == 0) {
+          l += src[c];
+          ++nl;
+        } else {
+          r += src[c];
+          ++nr;
+        }
       }
       out[f * 2] = l / std::max(nl, 1);
       out[f * 2 + 1] = r / std::max(nr, 1);
@@ -316,8 +322,8 @@ AudioLoadResult LoadAudioFile(const std::string& path, const AudioLoadOptions& o
   if (type == AudioFileType::Wav) {
     int64_t declared = 0, present = 0;
     if (WavTruncation(path, declared, present) && present < declared) {
-      result.error = path + ": the file is truncated (" + std::to_string(present) + " of " +
-                     std::to_string(declared) + " bytes of sound data)";
+      result.error = path + ": the file is truncated (" + std::to_string(present) + " of " + std::to_string(declared) +
+                     " bytes of sound data)";
       return result;
     }
   }
@@ -348,8 +354,8 @@ AudioLoadResult LoadAudioFile(const std::string& path, const AudioLoadOptions& o
   }
   // A FLAC or Vorbis stream cut off mid-way decodes short of its header.
   if (!stream_it && got < frames && frames - got > rate / 100) {
-    result.error = path + ": the file is truncated (" + std::to_string(got) + " of " + std::to_string(frames) +
-                   " frames decode)";
+    result.error =
+        path + ": the file is truncated (" + std::to_string(got) + " of " + std::to_string(frames) + " frames decode)";
     return result;
   }
   samples.resize(static_cast<size_t>(got * channels));

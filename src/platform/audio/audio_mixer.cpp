@@ -6,7 +6,6 @@
 #include <cmath>
 #include <fstream>
 
-
 namespace eng {
 
 float DecibelsToGain(float decibels) {

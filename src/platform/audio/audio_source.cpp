@@ -48,7 +48,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::SetVolume(float volume) { volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f); }
 void AudioSource::SetPitch(float pitch) { pitch_ = std::isnan(pitch) ? 1.f : std::clamp(pitch, 0.01f, 8.f); }
-void AudioSource::SetSpatialBlend(float blend) { spatialBlend_ = std::isnan(blend) ? 0.f : std::clamp(blend, 0.f, 1.f); }
+void AudioSource::SetSpatialBlend(float blend) {
+  spatialBlend_ = std::isnan(blend) ? 0.f : std::clamp(blend, 0.f, 1.f);
+}
 void AudioSource::SetMinDistance(float metres) { minDistance_ = std::max(0.f, metres); }
 void AudioSource::SetMaxDistance(float metres) { maxDistance_ = std::max(0.f, metres); }
 
@@ -148,9 +150,7 @@ bool AudioSource::isPlaying() const {
   return false;
 }
 
-bool AudioSource::isPaused() const {
-  return system_ && main_ && system_->backend().State(main_) == VoiceState::Paused;
-}
+bool AudioSource::isPaused() const { return system_ && main_ && system_->backend().State(main_) == VoiceState::Paused; }
 
 float AudioSource::time() const {
   if (!system_ || !main_ || system_->backend().State(main_) == VoiceState::Stopped)
@@ -158,9 +158,7 @@ float AudioSource::time() const {
   return static_cast<float>(system_->backend().Time(main_));
 }
 
-double AudioSource::outputLatency() const {
-  return system_ && main_ ? system_->backend().OutputLatency(main_) : 0.0;
-}
+double AudioSource::outputLatency() const { return system_ && main_ ? system_->backend().OutputLatency(main_) : 0.0; }
 
 void AudioSource::SetTime(float seconds) {
   seconds = std::max(0.f, std::isnan(seconds) ? 0.f : seconds);

@@ -40,7 +40,7 @@ class AudioSource final : public Component {
   float volume() const { return volume_; }
   void SetVolume(float volume);  // 0..1
   float pitch() const { return pitch_; }
-  void SetPitch(float pitch);    // playback rate, 0.01..8; 1 is the clip's own
+  void SetPitch(float pitch);  // playback rate, 0.01..8; 1 is the clip's own
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
   bool mute() const { return mute_; }
@@ -66,9 +66,9 @@ class AudioSource final : public Component {
   void Play();
   // Plays `clip` once on top of anything playing; does not touch clip() or time().
   void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.f);
-  void Pause();    // the clip and its one-shots
+  void Pause();  // the clip and its one-shots
   void UnPause();
-  void Stop();     // the clip and its one-shots
+  void Stop();  // the clip and its one-shots
   // True while the clip or any one-shot is sounding (false when paused).
   bool isPlaying() const;
   bool isPaused() const;
@@ -100,7 +100,11 @@ class AudioSource final : public Component {
   VoiceParams Params(float volumeScale) const;
   void StartClip(double offset);
   void ReleaseVoices();
-  void SystemGone() { system_ = nullptr; main_ = 0; oneShots_.clear(); }
+  void SystemGone() {
+    system_ = nullptr;
+    main_ = 0;
+    oneShots_.clear();
+  }
 
   std::shared_ptr<AudioClip> clip_;
   std::shared_ptr<AudioMixerGroup> group_;

@@ -37,9 +37,9 @@ class AudioSystem final : public EngineSystem {
   struct HeardVoice {
     std::string source;  // the source's object name
     std::string clip;
-    float gain = 0;      // final linear gain
+    float gain = 0;  // final linear gain
     float pitch = 1;
-    double time = 0;     // seconds into the clip
+    double time = 0;  // seconds into the clip
     bool oneShot = false;
     bool loop = false;
     bool spatial = false;

@@ -61,9 +61,9 @@ struct StreamFeed {
   int generation = 0;
   int64_t seekTo = -1;  // set by the main thread, taken by the worker
   bool loop = false;
-  bool ended = false;   // the decoder reached the end (not looping)
+  bool ended = false;  // the decoder reached the end (not looping)
   bool failed = false;
-  bool retired = false; // the voice is done with it
+  bool retired = false;  // the voice is done with it
   std::string error;
   // Worker only:
   std::unique_ptr<AudioStream> stream;

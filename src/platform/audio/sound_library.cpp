@@ -196,7 +196,8 @@ void SoundLibrary::Prewarm() {
   for (auto& recipe : todo) {
     if (cache.clips.count(recipe.name)) continue;
     std::string name = recipe.name;
-    cache.clips.emplace(name, std::async(std::launch::async, [r = std::move(recipe)] { return SynthesiseClip(r); }).share());
+    cache.clips.emplace(name,
+                        std::async(std::launch::async, [r = std::move(recipe)] { return SynthesiseClip(r); }).share());
   }
 }
 

@@ -152,9 +152,12 @@ float Interpolate(const std::vector<std::pair<float, float>>& pts, float t, bool
 float Envelope(const SynthLayer& L, float t, float len) {
   if (!L.points.empty()) return Interpolate(L.points, t, false);
   float v;
-  if (L.attack > 0 && t < L.attack) v = t / L.attack;
-  else if (L.decay > 0 && t < L.attack + L.decay) v = 1.f + (L.sustain - 1.f) * (t - L.attack) / L.decay;
-  else v = L.sustain;
+  if (L.attack > 0 && t < L.attack)
+    v = t / L.attack;
+  else if (L.decay > 0 && t < L.attack + L.decay)
+    v = 1.f + (L.sustain - 1.f) * (t - L.attack) / L.decay;
+  else
+    v = L.sustain;
   if (L.release > 0 && t > len - L.release) v *= std::max(0.f, (len - t) / L.release);
   return v;
 }
@@ -191,8 +194,8 @@ float Oscillator(SynthLayer::Wave wave, const std::vector<float>& harmonics, dou
 
 // Renders tone oscillators over [from, to) samples of `buf` (indexed from 0
 // at the span start), at base frequency `freq`, with bend and vibrato.
-void RenderTone(const SynthLayer& L, const Context& c, float freq, bool quantise, std::vector<float>& buf,
-                size_t count, bool perNoteEnvelope) {
+void RenderTone(const SynthLayer& L, const Context& c, float freq, bool quantise, std::vector<float>& buf, size_t count,
+                bool perNoteEnvelope) {
   std::vector<float> detune = L.detune.empty() ? std::vector<float>{0.f} : L.detune;
   const float vibRate = quantise ? c.Rate(L.vibratoRate) : L.vibratoRate;
   const float spanSeconds = count / c.sr;

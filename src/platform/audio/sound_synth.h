@@ -28,11 +28,11 @@ struct SynthFilter {
   enum class Kind { Lowpass, Highpass, Bandpass, Peak } kind = Kind::Lowpass;
   float freq = 1000;  // Hz
   float q = 0.7071f;
-  float gainDb = 0;   // peak filters only
+  float gainDb = 0;  // peak filters only
 };
 
 struct SynthResonator {
-  float freq = 100;   // Hz
+  float freq = 100;     // Hz
   float decay = 0.05f;  // seconds to fall to 1/e
   float gain = 1;
 };
@@ -40,8 +40,8 @@ struct SynthResonator {
 struct SynthLayer {
   enum class Kind { Tone, Noise, Pulses, Crackle, Crowd } kind = Kind::Tone;
   float gain = 1;
-  float start = 0;       // seconds
-  float length = -1;     // seconds; < 0: to the end
+  float start = 0;    // seconds
+  float length = -1;  // seconds; < 0: to the end
   // Envelope: ADSR over the layer (or each note), or explicit points.
   float attack = 0, decay = 0, sustain = 1, release = 0;
   std::vector<std::pair<float, float>> points;  // (seconds, level)
@@ -49,16 +49,18 @@ struct SynthLayer {
   float amRate = 0, amDepth = 0, amPhase = 0;
   bool amPulse = false;
   std::vector<SynthFilter> filters;
-  float drive = 0;       // tanh saturation amount, 0 = clean
+  float drive = 0;  // tanh saturation amount, 0 = clean
 
   // Tone
   enum class Wave { Sine, Saw, Square, Triangle, Pulse } wave = Wave::Sine;
   float freq = 440, width = 0.5f;
-  std::vector<float> harmonics;                 // sine partial amplitudes, [0] = fundamental
-  std::vector<std::pair<float, float>> bend;    // (seconds, frequency ratio)
-  float vibratoRate = 0, vibratoDepth = 0;      // Hz, semitones
-  std::vector<float> detune;                    // cents; one oscillator each (chorus)
-  struct Note { float start, length, freq; };
+  std::vector<float> harmonics;               // sine partial amplitudes, [0] = fundamental
+  std::vector<std::pair<float, float>> bend;  // (seconds, frequency ratio)
+  float vibratoRate = 0, vibratoDepth = 0;    // Hz, semitones
+  std::vector<float> detune;                  // cents; one oscillator each (chorus)
+  struct Note {
+    float start, length, freq;
+  };
   std::vector<Note> notes;
 
   // Noise
@@ -69,15 +71,15 @@ struct SynthLayer {
   std::vector<float> events;      // explicit pulse times (pulses), seconds
   std::vector<float> pattern{1};  // amplitude per pulse, cycled
   float jitter = 0, ampJitter = 0;
-  float density = 0;              // events per second (crackle)
-  float click = 1;                // impulse amplitude
+  float density = 0;  // events per second (crackle)
+  float click = 1;    // impulse amplitude
   float burstGain = 0, burstDecay = 0.005f;
   std::vector<SynthResonator> resonators;
 
   // Crowd
   int voices = 0;
   float freqMin = 150, freqMax = 500;
-  float glide = 0;                // semitones of rise over each voice
+  float glide = 0;  // semitones of rise over each voice
   float onsetSpread = 0.5f;
   float voiceLengthMin = 1, voiceLengthMax = 2;
   std::vector<std::pair<float, float>> formants;  // (F1, F2) per vowel
@@ -85,20 +87,20 @@ struct SynthLayer {
 
 struct SoundRecipe {
   std::string name;
-  float duration = 1;    // seconds (the loop length for loops)
+  float duration = 1;  // seconds (the loop length for loops)
   int sampleRate = 44100;
   bool loop = false;
   float crossfade = 0.1f;  // loops: seconds of tail folded into the head
   uint32_t seed = 1;
-  float peak = 0.89f;      // normalised peak (about -1 dBFS); 0 keeps levels
+  float peak = 0.89f;                       // normalised peak (about -1 dBFS); 0 keeps levels
   float fadeIn = 0.002f, fadeOut = 0.005f;  // one-shots: no click at the ends
-  float highpass = 20;     // removes rumble and DC below this, Hz; 0 = off
+  float highpass = 20;                      // removes rumble and DC below this, Hz; 0 = off
   std::vector<SynthLayer> layers;
 };
 
 // Reads one recipe; `where` names it in errors ("engines.json: engine_diesel_idle").
-bool ParseSoundRecipe(const nlohmann::json& j, const std::string& name, const std::string& where,
-                      SoundRecipe& out, std::string& error);
+bool ParseSoundRecipe(const nlohmann::json& j, const std::string& name, const std::string& where, SoundRecipe& out,
+                      std::string& error);
 
 // Mono samples, recipe.duration long.
 std::vector<float> RenderSoundRecipe(const SoundRecipe& recipe);

@@ -212,8 +212,8 @@ bool ReadLayer(const json& j, const std::string& where, SynthLayer& L, std::stri
   std::string type = r.Has("type") ? r.Text("type", "tone", {"tone", "noise", "pulses", "crackle", "crowd"}) : "";
   if (r.ok() && type.empty()) r.Fail("type", "is missing (tone, noise, pulses, crackle or crowd)");
   if (!r.ok()) return false;
-  const std::initializer_list<const char*> common = {"type", "gain", "start", "length", "envelope", "tremolo",
-                                                    "filters", "drive", "comment"};
+  const std::initializer_list<const char*> common = {"type",    "gain",    "start", "length", "envelope",
+                                                     "tremolo", "filters", "drive", "comment"};
   auto allow = [&](std::initializer_list<const char*> own) {
     std::vector<const char*> keys(common);
     keys.insert(keys.end(), own.begin(), own.end());
@@ -270,7 +270,7 @@ bool ReadLayer(const json& j, const std::string& where, SynthLayer& L, std::stri
     L.kind = SynthLayer::Kind::Noise;
     allow({"color"});
     std::string color = r.Text("color", "white", {"white", "pink", "brown"});
-    L.color = color == "pink" ? SynthLayer::Color::Pink
+    L.color = color == "pink"    ? SynthLayer::Color::Pink
               : color == "brown" ? SynthLayer::Color::Brown
                                  : SynthLayer::Color::White;
   } else if (type == "pulses") {

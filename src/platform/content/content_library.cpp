@@ -20,15 +20,16 @@ struct ParseTracker {
   struct Frame {
     bool isArray = false;
     std::set<std::string> keys;
-    std::string key;   // objects: the key whose value is being read
-    long index = -1;   // arrays: index of the element being read
+    std::string key;  // objects: the key whose value is being read
+    long index = -1;  // arrays: index of the element being read
   };
   std::vector<Frame> frames;
   std::vector<std::string> duplicates;  // "path: message"
 
   std::string Path() const {
     std::string p;
-    for (const Frame& f : frames) p = f.isArray ? JoinPath(p, static_cast<size_t>(std::max(0L, f.index))) : JoinPath(p, f.key);
+    for (const Frame& f : frames)
+      p = f.isArray ? JoinPath(p, static_cast<size_t>(std::max(0L, f.index))) : JoinPath(p, f.key);
     return p;
   }
   void ElementStarts() {
@@ -54,7 +55,8 @@ struct ParseTracker {
         std::string key = parsed.get<std::string>();
         Frame& f = frames.back();
         f.key = key;
-        if (!f.keys.insert(key).second) duplicates.push_back(Path() + "\t" + "duplicate key '" + key + "' (only one value would be kept)");
+        if (!f.keys.insert(key).second)
+          duplicates.push_back(Path() + "\t" + "duplicate key '" + key + "' (only one value would be kept)");
         break;
       }
       case E::value:
@@ -176,8 +178,8 @@ void ContentLibrary::IndexDocument(const Json& doc, const std::string& displayNa
       continue;
     }
     if (!it->is_object()) {
-      AddError(displayName, sectionPath, std::string("expected an object of named ") + kind->second.noun + "s, got " +
-                                             JsonTypeName(*it));
+      AddError(displayName, sectionPath,
+               std::string("expected an object of named ") + kind->second.noun + "s, got " + JsonTypeName(*it));
       continue;
     }
     Section& s = sections_[section];
@@ -273,12 +275,15 @@ std::shared_ptr<void> ContentLibrary::FindImpl(const std::string& section, const
   }
   Decl& decl = d->second;
   switch (decl.state) {
-    case State::Done: return decl.value;
-    case State::Failed: return nullptr;  // its own errors were reported where it is declared
+    case State::Done:
+      return decl.value;
+    case State::Failed:
+      return nullptr;  // its own errors were reported where it is declared
     case State::Compiling:
       report(kind.noun + " '" + name + "' is used inside itself");
       return nullptr;
-    case State::Pending: break;
+    case State::Pending:
+      break;
   }
   return Compile(name, decl, kind);
 }

@@ -165,7 +165,6 @@ void ContentLibrary::AddExternalKind(const std::string& section, const std::stri
 
 // Reads a JSON document the way content files are read: comments allowed,
 // duplicate keys and syntax errors reported against `displayName`.
-std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& displayName,
-                                       ContentErrors& errors);
+std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& displayName, ContentErrors& errors);
 
 }  // namespace eng::content

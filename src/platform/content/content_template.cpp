@@ -72,7 +72,8 @@ int CompileNode(Fields& node, const std::string& name, int parent, TemplateCompi
   const ComponentRegistry& registry = lib.components();
   for (const auto& [key, reader] : registry.nodeKeys()) {
     if (!node.Has(key)) continue;
-    if (ComponentStep step = reader(node)) tc.nodes()[index].steps.push_back({std::move(step), 0, NodeKeyComponent(key)});
+    if (ComponentStep step = reader(node))
+      tc.nodes()[index].steps.push_back({std::move(step), 0, NodeKeyComponent(key)});
   }
 
   if (const Json* comps = node.Get("components")) {
@@ -177,8 +178,7 @@ NodeRef TemplateCompile::Refer(const std::string& path, const std::string& file,
 void TemplateCompile::ResolveRefs(ContentLibrary& library) {
   for (Pending& p : pending_) {
     int found = FindIn(nodes_, p.path);
-    if (found < 0)
-      library.AddError(p.file, p.jsonPath, "no child at the path '" + p.path + "' in this template");
+    if (found < 0) library.AddError(p.file, p.jsonPath, "no child at the path '" + p.path + "' in this template");
     *p.ref.index = found;
   }
   pending_.clear();
@@ -187,20 +187,20 @@ void TemplateCompile::ResolveRefs(ContentLibrary& library) {
 }
 
 void RegisterTemplateKind(ContentLibrary& library) {
-  library.AddKind<ContentTemplate>(
-      "templates", "template", [](Fields& def, const std::string& name) -> std::shared_ptr<ContentTemplate> {
-        // The definition is the root node; it (and every Fields made from it)
-        // resolves child paths in this template.
-        TemplateCompile tc;
-        def.SetTemplate(&tc);
-        CompileNode(def, name, -1, tc, def.library());
-        def.SetTemplate(nullptr);
-        tc.ResolveRefs(def.library());
-        // A template with errors is still answered, so one mistake does not
-        // hide the problems of everything that uses it; the library is not
-        // ok() and the game does not start.
-        return std::make_shared<ContentTemplate>(name, std::move(tc.nodes()));
-      });
+  library.AddKind<ContentTemplate>("templates", "template",
+                                   [](Fields& def, const std::string& name) -> std::shared_ptr<ContentTemplate> {
+                                     // The definition is the root node; it (and every Fields made from it)
+                                     // resolves child paths in this template.
+                                     TemplateCompile tc;
+                                     def.SetTemplate(&tc);
+                                     CompileNode(def, name, -1, tc, def.library());
+                                     def.SetTemplate(nullptr);
+                                     tc.ResolveRefs(def.library());
+                                     // A template with errors is still answered, so one mistake does not
+                                     // hide the problems of everything that uses it; the library is not
+                                     // ok() and the game does not start.
+                                     return std::make_shared<ContentTemplate>(name, std::move(tc.nodes()));
+                                   });
 }
 
 }  // namespace eng::content

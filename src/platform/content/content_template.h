@@ -31,8 +31,8 @@ struct TemplateNode {
   int layer = 0;
   struct Step {
     ComponentStep apply;
-    int base = 0;       // root index of the template that declared the component
-    std::string what;   // the component's name ("MeshRenderer", "TireProfile", ...)
+    int base = 0;      // root index of the template that declared the component
+    std::string what;  // the component's name ("MeshRenderer", "TireProfile", ...)
   };
   std::vector<Step> steps;
   bool Has(const std::string& component) const {

@@ -1,11 +1,11 @@
 #include "platform/content/engine_readers.h"
 
-#include "platform/content/content_library.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sound_library.h"
-#include "platform/core/assets.h"
+#include "platform/content/content_library.h"
 #include "platform/content/mesh_composer.h"
+#include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/paths.h"
 #include "platform/render/lens_flare.h"
@@ -153,8 +153,7 @@ ComponentStep ReadTextMesh(Fields& f) {
                                           {"LowerRight", TextAnchor::LowerRight}},
                                          TextAnchor::MiddleCenter);
   TextAlignment alignment = f.Enum<TextAlignment>(
-      "alignment",
-      {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}},
+      "alignment", {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}},
       TextAlignment::Center);
   return [=](GameObject& go, const BuildContext&) {
     auto* t = go.AddComponent<TextMesh>();
@@ -187,9 +186,8 @@ void RegisterEngineReaders(ContentLibrary& library) {
   // Sounds are made by the audio service from its recipes (content/sounds);
   // a reference only needs the name to be known there.
   RegisterAudioAssetLoaders();
-  library.AddExternalKind<AudioClip>("sounds", "sound", [](const std::string& name) {
-    return Assets::Load<AudioClip>(name);
-  });
+  library.AddExternalKind<AudioClip>("sounds", "sound",
+                                     [](const std::string& name) { return Assets::Load<AudioClip>(name); });
 
   ComponentRegistry& r = library.components();
   r.AddNodeKey("mesh", ReadNodeMesh);

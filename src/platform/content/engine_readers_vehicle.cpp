@@ -122,7 +122,8 @@ ComponentStep ReadVehicleController(Fields& f) {
   a->brakeTorque = f.Float("brakeTorque", a->brakeTorque);
   a->handbrakeTorque = f.Float("handbrakeTorque", a->handbrakeTorque);
   a->wheelType = f.Enum<WheelType>(
-      "wheelType", {{"FWD", WheelType::FWD}, {"RWD", WheelType::RWD}, {"AWD", WheelType::AWD}, {"BIASED", WheelType::BIASED}},
+      "wheelType",
+      {{"FWD", WheelType::FWD}, {"RWD", WheelType::RWD}, {"AWD", WheelType::AWD}, {"BIASED", WheelType::BIASED}},
       WheelType::RWD);
   a->biased = f.Float("biasedWheelTorque", a->biased);
   a->abs = f.Bool("ABS", a->abs);

@@ -9,15 +9,22 @@ namespace eng::content {
 
 const char* JsonTypeName(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -50,7 +57,8 @@ Fields::Fields(Fields&& o) noexcept
 Fields::~Fields() {
   if (!live_ || !object_) return;
   for (auto it = object_->begin(); it != object_->end(); ++it)
-    if (!used_.count(it.key())) library_->AddError(file_, JoinPath(path_, it.key()), "unknown field '" + it.key() + "' of " + label_);
+    if (!used_.count(it.key()))
+      library_->AddError(file_, JoinPath(path_, it.key()), "unknown field '" + it.key() + "' of " + label_);
 }
 
 bool Fields::Has(std::string_view key) const {
@@ -90,11 +98,15 @@ const Json* Fields::Peek(std::string_view key) const {
 
 std::string Fields::PathOf(std::string_view key) const { return JoinPath(path_, std::string(key)); }
 
-void Fields::Error(std::string_view key, const std::string& message) { library_->AddError(file_, PathOf(key), message); }
+void Fields::Error(std::string_view key, const std::string& message) {
+  library_->AddError(file_, PathOf(key), message);
+}
 void Fields::Error(const std::string& message) { library_->AddError(file_, path_, message); }
 
 namespace {
-std::string Expected(const std::string& what, const Json& got) { return "expected " + what + ", got " + JsonTypeName(got); }
+std::string Expected(const std::string& what, const Json& got) {
+  return "expected " + what + ", got " + JsonTypeName(got);
+}
 }  // namespace
 
 float Fields::Float(std::string_view key, float fallback) {
@@ -155,7 +167,10 @@ bool Fields::ReadNumbers(std::string_view key, float* out, size_t count, bool al
     return true;
   }
   if (!v->is_array() || v->size() != count) {
-    Error(key, Expected(count == 2 ? "an array of 2 numbers" : count == 3 ? "an array of 3 numbers" : "an array of numbers", *v) +
+    Error(key, Expected(count == 2   ? "an array of 2 numbers"
+                        : count == 3 ? "an array of 3 numbers"
+                                     : "an array of numbers",
+                        *v) +
                    (v->is_array() ? " of " + std::to_string(v->size()) : ""));
     return false;
   }
@@ -208,8 +223,10 @@ vec4 Fields::Color(std::string_view key, vec4 fallback) {
       bool good = true;
       for (size_t i = 0; i + 1 < s.size(); i += 2) {
         int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-        if (hi < 0 || lo < 0) good = false;
-        else c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.f;
+        if (hi < 0 || lo < 0)
+          good = false;
+        else
+          c[static_cast<int>(i / 2)] = static_cast<float>(hi * 16 + lo) / 255.f;
       }
       if (good) return c;
     }
@@ -324,7 +341,8 @@ std::vector<std::shared_ptr<void>> Fields::RefListImpl(std::string_view key, con
       library_->AddError(file_, elementPath, Expected("a name", e));
       continue;
     }
-    if (auto p = library_->Resolve(section, e.get<std::string>(), type, file_, elementPath)) out.push_back(std::move(p));
+    if (auto p = library_->Resolve(section, e.get<std::string>(), type, file_, elementPath))
+      out.push_back(std::move(p));
   }
   return out;
 }

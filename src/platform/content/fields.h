@@ -113,7 +113,7 @@ class Fields {
  private:
   std::shared_ptr<void> RefImpl(std::string_view key, const std::string& section, std::type_index type);
   std::vector<std::shared_ptr<void>> RefListImpl(std::string_view key, const std::string& section,
-                                                  std::type_index type);
+                                                 std::type_index type);
   int EnumImpl(std::string_view key, const std::vector<std::pair<std::string_view, int>>& names, int fallback);
   bool ReadNumbers(std::string_view key, float* out, size_t count, bool allowSingle);
 

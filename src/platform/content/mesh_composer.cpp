@@ -121,7 +121,8 @@ std::shared_ptr<Mesh> MakeShape(Fields& p, const std::string& shape) {
   if (shape == "capsule")
     return Meshes::Capsule(p.Float("radius", 0.25f), p.Float("height", 1.f), p.Int("segments", 16), p.Int("rings", 6));
   if (shape == "plane")
-    return Meshes::Plane(p.Float("width", 1.f), p.Float("depth", 1.f), p.Int("subdivisions", 1), p.Float("uvScale", 1.f));
+    return Meshes::Plane(p.Float("width", 1.f), p.Float("depth", 1.f), p.Int("subdivisions", 1),
+                         p.Float("uvScale", 1.f));
   if (shape == "quad") return Meshes::Quad();
   if (shape == "tyre") {
     TyreShape t;

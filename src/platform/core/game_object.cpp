@@ -56,8 +56,8 @@ void GameObject::RefreshActivation() {
   if (IsDestroyed()) return;
   Runtime& rt = Runtime::Current();
   const Transform* parent = transform_.parent();
-  bool active = activeSelf_ && (parent ? parent->gameObject()->activeInHierarchy_ : true) &&
-                scene_ && scene_->activated();
+  bool active =
+      activeSelf_ && (parent ? parent->gameObject()->activeInHierarchy_ : true) && scene_ && scene_->activated();
   activeInHierarchy_ = active;
   if (active && rt.creationHold == 0) {
     // Index loop: a handler may add components to this object.
@@ -210,9 +210,7 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
   objects_.push_back(std::move(object));
 }
 
-std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-  return std::move(objects_[object->sceneSlot_]);
-}
+std::unique_ptr<GameObject> Scene::Release(GameObject* object) { return std::move(objects_[object->sceneSlot_]); }
 
 void Scene::Compact() {
   size_t out = 0;

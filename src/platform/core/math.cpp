@@ -16,9 +16,7 @@ float Wrap360(float a) {
 
 quat AngleAxis(float degrees, vec3 axis) { return glm::angleAxis(degrees * kDeg, glm::normalize(axis)); }
 
-quat EulerToQuat(vec3 e) {
-  return AngleAxis(e.y, kUp) * AngleAxis(e.x, kRight) * AngleAxis(e.z, kForward);
-}
+quat EulerToQuat(vec3 e) { return AngleAxis(e.y, kUp) * AngleAxis(e.x, kRight) * AngleAxis(e.z, kForward); }
 
 vec3 QuatToEuler(quat q) {
   // R = Ry * Rx * Rz. With c/s of x, y, z:

@@ -4,8 +4,8 @@
 // Ry * Rx * Rz; a positive X angle tips the forward axis down.
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace eng {

@@ -53,7 +53,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* o) const { return get() == o; }
-  void reset() { token_.reset(); ptr_ = nullptr; }
+  void reset() {
+    token_.reset();
+    ptr_ = nullptr;
+  }
 
  private:
   std::shared_ptr<LifeToken> token_;

@@ -26,9 +26,12 @@ std::pair<std::string, PrefValue> WriteOf(uint64_t seed, int trial, int i) {
   uint64_t h = Mix(seed ^ (uint64_t(trial) << 32) ^ uint64_t(i));
   std::string key = "key_" + std::to_string(i);
   switch (h % 3) {
-    case 0: return {key, static_cast<int32_t>(h >> 16)};
-    case 1: return {key, static_cast<float>(static_cast<double>(h >> 11) * 0x1p-53 * 2000.0 - 1000.0)};
-    default: return {key, "v" + std::to_string(h) + (h & 8 ? " ट्रैक्टर" : "")};
+    case 0:
+      return {key, static_cast<int32_t>(h >> 16)};
+    case 1:
+      return {key, static_cast<float>(static_cast<double>(h >> 11) * 0x1p-53 * 2000.0 - 1000.0)};
+    default:
+      return {key, "v" + std::to_string(h) + (h & 8 ? " ट्रैक्टर" : "")};
   }
 }
 

@@ -14,8 +14,8 @@ namespace eng {
 struct DurabilityReport {
   int trials = 0;
   long reportedWrites = 0;
-  int missing = 0;        // reported writes not found after the kill
-  int wrongValue = 0;     // found with another kind or value
+  int missing = 0;     // reported writes not found after the kill
+  int wrongValue = 0;  // found with another kind or value
   int integrityFailures = 0;
   int openFailures = 0;
   double seconds = 0;

@@ -78,14 +78,20 @@ bool SqlitePrefsBackend::OpenFile(const std::string& path, std::string& error) {
     while (ok && (rc = sqlite3_step(all)) == SQLITE_ROW) {
       std::string key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
       switch (sqlite3_column_int(all, 1)) {
-        case kInt: values_[key] = static_cast<int32_t>(sqlite3_column_int(all, 2)); break;
-        case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(all, 2)); break;
+        case kInt:
+          values_[key] = static_cast<int32_t>(sqlite3_column_int(all, 2));
+          break;
+        case kFloat:
+          values_[key] = static_cast<float>(sqlite3_column_double(all, 2));
+          break;
         case kString: {
           const unsigned char* t = sqlite3_column_text(all, 2);
           values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
           break;
         }
-        default: Log::Error("preference store: key '" + key + "' has an unknown kind; ignored"); break;
+        default:
+          Log::Error("preference store: key '" + key + "' has an unknown kind; ignored");
+          break;
       }
     }
     ok = ok && rc == SQLITE_DONE;

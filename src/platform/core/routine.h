@@ -31,10 +31,16 @@ class AsyncRequest {
 enum class WaitKind { None, NextFrame, Seconds, Realtime, FixedStep, Condition, Request, Child };
 
 struct NextFrame {};
-struct WaitForSeconds { float seconds; };
-struct WaitForSecondsRealtime { float seconds; };
+struct WaitForSeconds {
+  float seconds;
+};
+struct WaitForSecondsRealtime {
+  float seconds;
+};
 struct WaitForFixedUpdate {};
-struct WaitUntil { std::function<bool()> predicate; };
+struct WaitUntil {
+  std::function<bool()> predicate;
+};
 
 class Routine {
  public:
@@ -70,7 +76,11 @@ class Routine {
   Routine(const Routine&) = delete;
   ~Routine();
 
-  Handle release() { auto h = handle_; handle_ = nullptr; return h; }
+  Handle release() {
+    auto h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
 
  private:
   Handle handle_ = nullptr;
@@ -81,8 +91,8 @@ struct RoutineState {
   Routine::Handle handle = nullptr;
   Component* owner = nullptr;  // null for routines owned by the runtime itself
   WaitKind wait = WaitKind::None;
-  double resumeAt = 0;         // game or real time, by wait kind
-  uint64_t frameStarted = 0;   // frame of the NextFrame wait
+  double resumeAt = 0;        // game or real time, by wait kind
+  uint64_t frameStarted = 0;  // frame of the NextFrame wait
   std::function<bool()> condition;
   std::shared_ptr<AsyncRequest> request;
   std::shared_ptr<RoutineState> child;

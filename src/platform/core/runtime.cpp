@@ -19,7 +19,10 @@ Runtime::Runtime() : previous_(gCurrent) {
 Runtime::~Runtime() {
   scenes_.Shutdown();
   for (auto& r : routines_)
-    if (r->handle) { r->handle.destroy(); r->handle = nullptr; }
+    if (r->handle) {
+      r->handle.destroy();
+      r->handle = nullptr;
+    }
   routines_.clear();
   FreeDestroyed();
   systems_.clear();
@@ -165,13 +168,26 @@ void Runtime::ResumeRoutines(bool fixedStep) {
       ready = r->wait == WaitKind::FixedStep;
     } else {
       switch (r->wait) {
-        case WaitKind::NextFrame: ready = t.frameCount > r->frameStarted; break;
-        case WaitKind::Seconds: ready = t.time >= r->resumeAt; break;
-        case WaitKind::Realtime: ready = t.realtimeSinceStartup >= r->resumeAt; break;
-        case WaitKind::Condition: ready = !r->condition || r->condition(); break;
-        case WaitKind::Request: ready = !r->request || r->request->isDone(); break;
-        case WaitKind::Child: ready = !r->child || r->child->finished; break;
-        default: break;
+        case WaitKind::NextFrame:
+          ready = t.frameCount > r->frameStarted;
+          break;
+        case WaitKind::Seconds:
+          ready = t.time >= r->resumeAt;
+          break;
+        case WaitKind::Realtime:
+          ready = t.realtimeSinceStartup >= r->resumeAt;
+          break;
+        case WaitKind::Condition:
+          ready = !r->condition || r->condition();
+          break;
+        case WaitKind::Request:
+          ready = !r->request || r->request->isDone();
+          break;
+        case WaitKind::Child:
+          ready = !r->child || r->child->finished;
+          break;
+        default:
+          break;
       }
     }
     if (!ready) continue;

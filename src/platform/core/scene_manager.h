@@ -23,7 +23,10 @@ class SceneBuild {
     SceneBuild get_return_object() { return SceneBuild(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    std::suspend_always yield_value(float p) noexcept { progress = p; return {}; }
+    std::suspend_always yield_value(float p) noexcept {
+      progress = p;
+      return {};
+    }
     void return_void() {}
     void unhandled_exception();
   };

@@ -23,8 +23,8 @@ uint64_t Transform::worldVersion() const {
 
 const mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    mat4 local = glm::translate(mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(mat4(1.f), localScale_);
+    mat4 local =
+        glm::translate(mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(mat4(1.f), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
     ++version_;
@@ -32,9 +32,18 @@ const mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-void Transform::SetLocalPosition(vec3 p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(quat r) { localRotation_ = glm::normalize(r); MarkDirty(); }
-void Transform::SetLocalScale(vec3 s) { localScale_ = s; MarkDirty(); }
+void Transform::SetLocalPosition(vec3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(quat r) {
+  localRotation_ = glm::normalize(r);
+  MarkDirty();
+}
+void Transform::SetLocalScale(vec3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
 void Transform::SetLocalPositionAndRotation(vec3 p, quat r) {
   localPosition_ = p;
   localRotation_ = glm::normalize(r);
@@ -59,9 +68,7 @@ void Transform::SetPosition(vec3 p) {
   SetLocalPosition(parent_ ? vec3(glm::inverse(parent_->localToWorldMatrix()) * vec4(p, 1.f)) : p);
 }
 
-void Transform::SetRotation(quat r) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-}
+void Transform::SetRotation(quat r) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r); }
 
 void Transform::SetPositionAndRotation(vec3 p, quat r) {
   if (parent_) {
@@ -75,9 +82,7 @@ void Transform::SetPositionAndRotation(vec3 p, quat r) {
 }
 
 vec3 Transform::TransformPoint(vec3 p) const { return vec3(localToWorldMatrix() * vec4(p, 1.f)); }
-vec3 Transform::InverseTransformPoint(vec3 p) const {
-  return vec3(glm::inverse(localToWorldMatrix()) * vec4(p, 1.f));
-}
+vec3 Transform::InverseTransformPoint(vec3 p) const { return vec3(glm::inverse(localToWorldMatrix()) * vec4(p, 1.f)); }
 vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * vec4(v, 0.f)); }
 
 void Transform::Translate(vec3 delta, Space space) {
@@ -129,7 +134,10 @@ Transform* Transform::Find(std::string_view path) const {
     std::string_view part = path.substr(0, slash);
     const Transform* next = nullptr;
     for (Transform* c : node->children_)
-      if (c->gameObject()->name() == part) { next = c; break; }
+      if (c->gameObject()->name() == part) {
+        next = c;
+        break;
+      }
     if (!next) return nullptr;
     node = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -172,8 +180,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
       localPosition_ = vec3(glm::inverse(parent_->localToWorldMatrix()) * vec4(wp, 1.f));
       localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
       vec3 ps = parent_->lossyScale();
-      localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                         ps.z != 0 ? ws.z / ps.z : ws.z);
+      localScale_ =
+          vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     } else {
       localPosition_ = wp;
       localRotation_ = wr;

@@ -10,12 +10,25 @@
 namespace eng {
 namespace {
 
-enum class EvType { Down, Move, Up, Cancel, MouseMove, MouseButton, Scroll, KeyDown, KeyUp, Text, PadConnected,
-                    PadAxis, PadButton };
+enum class EvType {
+  Down,
+  Move,
+  Up,
+  Cancel,
+  MouseMove,
+  MouseButton,
+  Scroll,
+  KeyDown,
+  KeyUp,
+  Text,
+  PadConnected,
+  PadAxis,
+  PadButton
+};
 
 struct Event {
   EvType type;
-  int id = 0;       // pointer id, key, button or axis
+  int id = 0;  // pointer id, key, button or axis
   vec2 pos{0};
   float value = 0;  // axis value, scroll, button state
   bool flag = false;
@@ -95,17 +108,20 @@ void Input::InjectKeyDown(KeyCode k) { Push({EvType::KeyDown, static_cast<int>(k
 void Input::InjectKeyUp(KeyCode k) { Push({EvType::KeyUp, static_cast<int>(k), {}, 0, false, {}}); }
 void Input::InjectText(const std::string& t) { Push({EvType::Text, 0, {}, 0, false, t}); }
 void Input::InjectGamepadConnected(bool c) { Push({EvType::PadConnected, 0, {}, 0, c, {}}); }
-void Input::InjectGamepadAxis(GamepadAxis a, float v) { Push({EvType::PadAxis, static_cast<int>(a), {}, v, false, {}}); }
-void Input::InjectGamepadButton(GamepadButton b, bool d) { Push({EvType::PadButton, static_cast<int>(b), {}, 0, d, {}}); }
+void Input::InjectGamepadAxis(GamepadAxis a, float v) {
+  Push({EvType::PadAxis, static_cast<int>(a), {}, v, false, {}});
+}
+void Input::InjectGamepadButton(GamepadButton b, bool d) {
+  Push({EvType::PadButton, static_cast<int>(b), {}, 0, d, {}});
+}
 
 void Input::BeginFrame(float dt) {
   State& s = S();
   // Last frame's edges end; finished touches leave; the rest hold still until an event moves them.
-  s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
-                                 [](const Touch& t) {
-                                   return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                 }),
-                  s.touches.end());
+  s.touches.erase(
+      std::remove_if(s.touches.begin(), s.touches.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      s.touches.end());
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = vec2(0);
@@ -164,7 +180,9 @@ void Input::BeginFrame(float dt) {
         if (edge) pointerEdge.insert(e.id);
         break;
       }
-      case EvType::MouseMove: s.mousePos = e.pos; break;
+      case EvType::MouseMove:
+        s.mousePos = e.pos;
+        break;
       case EvType::MouseButton: {
         int b = e.id;
         if (b < 0 || b > 2) break;
@@ -181,7 +199,9 @@ void Input::BeginFrame(float dt) {
         }
         break;
       }
-      case EvType::Scroll: s.scroll += e.value; break;
+      case EvType::Scroll:
+        s.scroll += e.value;
+        break;
       case EvType::KeyDown:
       case EvType::KeyUp: {
         int k = e.id;
@@ -199,7 +219,9 @@ void Input::BeginFrame(float dt) {
         }
         break;
       }
-      case EvType::Text: s.text += e.text; break;
+      case EvType::Text:
+        s.text += e.text;
+        break;
       case EvType::PadConnected:
         s.pad = e.flag;
         if (!e.flag) {

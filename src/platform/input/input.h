@@ -36,26 +36,105 @@ struct Touch {
   vec2 deltaPosition{0};  // since the last frame
   vec2 startPosition{0};  // where it went down
   TouchPhase phase = TouchPhase::Began;
-  float duration = 0;     // seconds held (real time)
+  float duration = 0;  // seconds held (real time)
   bool isMouse = false;
 };
 
 enum class KeyCode {
   None = 0,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  Space, Return, Escape, Backspace, Tab, Delete, Insert, Home, End, PageUp, PageDown,
-  LeftArrow, RightArrow, UpArrow, DownArrow,
-  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Minus, Equals, Comma, Period, Slash,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Return,
+  Escape,
+  Backspace,
+  Tab,
+  Delete,
+  Insert,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Minus,
+  Equals,
+  Comma,
+  Period,
+  Slash,
   Count
 };
 
 enum class GamepadButton {
-  South, East, West, North,  // A, B, X, Y on an Xbox pad
-  Back, Start, Guide, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight,
+  South,
+  East,
+  West,
+  North,  // A, B, X, Y on an Xbox pad
+  Back,
+  Start,
+  Guide,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
   Count
 };
 
@@ -76,11 +155,11 @@ class Input {
   static bool anyKeyDown();
   static bool backPressed() { return GetKeyDown(KeyCode::Escape); }
 
-  static vec2 mousePosition();          // pixels, origin bottom left, also while no button is down
-  static bool GetMouseButton(int button);      // 0 left, 1 right, 2 middle
+  static vec2 mousePosition();             // pixels, origin bottom left, also while no button is down
+  static bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  static float mouseScrollDelta();      // wheel notches this frame, positive away from the player
+  static float mouseScrollDelta();  // wheel notches this frame, positive away from the player
 
   static bool gamepadConnected();
   static float GetGamepadAxis(GamepadAxis axis);  // sticks -1..1 (y up positive), triggers 0..1
@@ -98,12 +177,15 @@ class Input {
   static void InjectPointerMove(int id, vec2 position);
   static void InjectPointerUp(int id, vec2 position);
   static void InjectPointerCancel(int id);
-  static void InjectMouseMove(vec2 position);  // hover position without a button
+  static void InjectMouseMove(vec2 position);                           // hover position without a button
   static void InjectMouseButton(int button, bool down, vec2 position);  // left also drives the mouse touch
   static void InjectScroll(float notches);
   static void InjectKeyDown(KeyCode key);
   static void InjectKeyUp(KeyCode key);
-  static void InjectKeyPress(KeyCode key) { InjectKeyDown(key); InjectKeyUp(key); }
+  static void InjectKeyPress(KeyCode key) {
+    InjectKeyDown(key);
+    InjectKeyUp(key);
+  }
   static void InjectText(const std::string& utf8);
   static void InjectGamepadConnected(bool connected);
   static void InjectGamepadAxis(GamepadAxis axis, float value);

@@ -99,8 +99,14 @@ void Collider::OnDestroy() {
 
 // --- Box ---
 
-void BoxCollider::SetCenter(vec3 c) { center_ = c; MarkDirty(); }
-void BoxCollider::SetSize(vec3 s) { size_ = s; MarkDirty(); }
+void BoxCollider::SetCenter(vec3 c) {
+  center_ = c;
+  MarkDirty();
+}
+void BoxCollider::SetSize(vec3 s) {
+  size_ = s;
+  MarkDirty();
+}
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(vec3 scale) {
   vec3 half = glm::max(AbsScale(size_ * scale) * 0.5f, vec3(0.005f));
@@ -121,8 +127,14 @@ vec3 BoxCollider::InertiaPerMass(vec3 scale) const {
 
 // --- Sphere ---
 
-void SphereCollider::SetCenter(vec3 c) { center_ = c; MarkDirty(); }
-void SphereCollider::SetRadius(float r) { radius_ = r; MarkDirty(); }
+void SphereCollider::SetCenter(vec3 c) {
+  center_ = c;
+  MarkDirty();
+}
+void SphereCollider::SetRadius(float r) {
+  radius_ = r;
+  MarkDirty();
+}
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(vec3 scale) {
   return std::make_unique<btSphereShape>(std::max(0.005f, radius_ * MaxComponent(AbsScale(scale))));
@@ -138,10 +150,22 @@ vec3 SphereCollider::InertiaPerMass(vec3 scale) const {
 
 // --- Capsule ---
 
-void CapsuleCollider::SetCenter(vec3 c) { center_ = c; MarkDirty(); }
-void CapsuleCollider::SetRadius(float r) { radius_ = r; MarkDirty(); }
-void CapsuleCollider::SetHeight(float h) { height_ = h; MarkDirty(); }
-void CapsuleCollider::SetDirection(Direction d) { direction_ = d; MarkDirty(); }
+void CapsuleCollider::SetCenter(vec3 c) {
+  center_ = c;
+  MarkDirty();
+}
+void CapsuleCollider::SetRadius(float r) {
+  radius_ = r;
+  MarkDirty();
+}
+void CapsuleCollider::SetHeight(float h) {
+  height_ = h;
+  MarkDirty();
+}
+void CapsuleCollider::SetDirection(Direction d) {
+  direction_ = d;
+  MarkDirty();
+}
 
 namespace {
 void CapsuleDims(float radius, float height, int dir, vec3 scale, float& r, float& h) {
@@ -158,9 +182,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(vec3 scale) {
   CapsuleDims(radius_, height_, direction_, scale, r, h);
   float cyl = h - 2.f * r;
   switch (direction_) {
-    case X: return std::make_unique<btCapsuleShapeX>(r, cyl);
-    case Z: return std::make_unique<btCapsuleShapeZ>(r, cyl);
-    default: return std::make_unique<btCapsuleShape>(r, cyl);
+    case X:
+      return std::make_unique<btCapsuleShapeX>(r, cyl);
+    case Z:
+      return std::make_unique<btCapsuleShapeZ>(r, cyl);
+    default:
+      return std::make_unique<btCapsuleShape>(r, cyl);
   }
 }
 float CapsuleCollider::Volume(vec3 scale) const {
@@ -188,8 +215,14 @@ MeshCollider::~MeshCollider() {
   ReleasePhysics();
 }
 
-void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) { mesh_ = std::move(mesh); MarkDirty(); }
-void MeshCollider::SetConvex(bool convex) { convex_ = convex; MarkDirty(); }
+void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
+  mesh_ = std::move(mesh);
+  MarkDirty();
+}
+void MeshCollider::SetConvex(bool convex) {
+  convex_ = convex;
+  MarkDirty();
+}
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(vec3 scale) {
   if (!mesh_ || mesh_->vertices.empty()) {
@@ -234,21 +267,30 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(vec3 scale) {
 float MeshCollider::Volume(vec3 scale) const {
   if (!mesh_ || mesh_->vertices.empty()) return 0;
   vec3 lo(1e30f), hi(-1e30f);
-  for (vec3 v : mesh_->vertices) { lo = glm::min(lo, v * scale); hi = glm::max(hi, v * scale); }
+  for (vec3 v : mesh_->vertices) {
+    lo = glm::min(lo, v * scale);
+    hi = glm::max(hi, v * scale);
+  }
   vec3 s = hi - lo;
   return s.x * s.y * s.z;
 }
 vec3 MeshCollider::InertiaPerMass(vec3 scale) const {
   if (!mesh_ || mesh_->vertices.empty()) return vec3(0.f);
   vec3 lo(1e30f), hi(-1e30f);
-  for (vec3 v : mesh_->vertices) { lo = glm::min(lo, v * scale); hi = glm::max(hi, v * scale); }
+  for (vec3 v : mesh_->vertices) {
+    lo = glm::min(lo, v * scale);
+    hi = glm::max(hi, v * scale);
+  }
   vec3 s = hi - lo;
   return vec3(s.y * s.y + s.z * s.z, s.x * s.x + s.z * s.z, s.x * s.x + s.y * s.y) / 12.f;
 }
 
 // --- Terrain ---
 
-void TerrainCollider::SetData(std::shared_ptr<const HeightfieldData> data) { data_ = std::move(data); MarkDirty(); }
+void TerrainCollider::SetData(std::shared_ptr<const HeightfieldData> data) {
+  data_ = std::move(data);
+  MarkDirty();
+}
 
 vec3 TerrainCollider::ShapeOffset() const {
   if (!data_) return vec3(0.f);

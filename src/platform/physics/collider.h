@@ -34,8 +34,8 @@ struct CollisionMesh {
 struct HeightfieldData {
   int resolutionX = 0;
   int resolutionZ = 0;
-  float sizeX = 0;  // metres
-  float sizeZ = 0;  // metres
+  float sizeX = 0;             // metres
+  float sizeZ = 0;             // metres
   std::vector<float> heights;  // metres
 
   float HeightAt(int x, int z) const { return heights[static_cast<size_t>(z) * resolutionX + x]; }
@@ -100,14 +100,14 @@ class Collider : public Component {
 
   // Set by the world.
   PhysicsWorld* world_ = nullptr;
-  Rigidbody* owner_ = nullptr;          // compound owner, when part of a body
-  btCollisionObject* object_ = nullptr; // own object, when static or a trigger
+  Rigidbody* owner_ = nullptr;           // compound owner, when part of a body
+  btCollisionObject* object_ = nullptr;  // own object, when static or a trigger
   std::unique_ptr<btCollisionShape> shape_;
   int childIndex_ = -1;
   uint64_t seenVersion_ = 0;
-  vec3 relPos_{0.f};        // shape pose in the owner body's object frame (unscaled metres)
+  vec3 relPos_{0.f};  // shape pose in the owner body's object frame (unscaled metres)
   quat relRot_{1.f, 0.f, 0.f, 0.f};
-  float volume_ = 0;        // at the scale the shape was built with
+  float volume_ = 0;  // at the scale the shape was built with
   vec3 inertiaPerMass_{0.f};
   bool queued_ = false;
 };
@@ -188,7 +188,7 @@ class MeshCollider final : public Collider {
  private:
   std::shared_ptr<const CollisionMesh> mesh_;
   bool convex_ = false;
-  std::shared_ptr<const CollisionMesh> builtMesh_;          // what the current shape reads
+  std::shared_ptr<const CollisionMesh> builtMesh_;         // what the current shape reads
   std::unique_ptr<btTriangleIndexVertexArray> triangles_;  // the triangle shape reads it
 };
 

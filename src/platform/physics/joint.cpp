@@ -27,10 +27,22 @@ void Joint::SetConnectedBody(Rigidbody* body) {
   wantsBody_ = body != nullptr;
   MarkDirty();
 }
-void Joint::SetAnchor(vec3 local) { anchor_ = local; MarkDirty(); }
-void Joint::SetConnectedAnchor(vec3 local) { connectedAnchor_ = local; MarkDirty(); }
-void Joint::SetAutoConfigureConnectedAnchor(bool v) { autoConfigure_ = v; MarkDirty(); }
-void Joint::SetEnableCollision(bool v) { enableCollision_ = v; MarkDirty(); }
+void Joint::SetAnchor(vec3 local) {
+  anchor_ = local;
+  MarkDirty();
+}
+void Joint::SetConnectedAnchor(vec3 local) {
+  connectedAnchor_ = local;
+  MarkDirty();
+}
+void Joint::SetAutoConfigureConnectedAnchor(bool v) {
+  autoConfigure_ = v;
+  MarkDirty();
+}
+void Joint::SetEnableCollision(bool v) {
+  enableCollision_ = v;
+  MarkDirty();
+}
 
 vec3 Joint::worldAnchor() const { return transform()->TransformPoint(anchor_); }
 vec3 Joint::worldConnectedAnchor() const {

@@ -47,8 +47,8 @@ class Joint : public Component {
 
   // --- engine side ---
   // Frames are in each body's centre-of-mass space.
-  virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, vec3 anchorA,
-                                                              quat frameA, vec3 anchorB, quat frameB) = 0;
+  virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& a, btRigidBody& b, vec3 anchorA, quat frameA,
+                                                              vec3 anchorB, quat frameB) = 0;
 
  protected:
   Joint();

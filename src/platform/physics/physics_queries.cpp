@@ -44,7 +44,8 @@ struct RayFilter : btCollisionWorld::RayResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyTag ? child : -1);
+    Collider* c =
+        PhysicsWorld::ColliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyTag ? child : -1);
     if (!LayerAllowed(c, layerMask)) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -167,12 +168,11 @@ bool PhysicsWorld::ConvexSweep(const btConvexShape& shape, quat rotation, vec3 f
   return true;
 }
 
-bool PhysicsWorld::SphereSweep(float radius, vec3 from, vec3 to, SweepHit& hit, int layerMask,
-                               const Rigidbody* ignore, const Rigidbody* ignore2) {
+bool PhysicsWorld::SphereSweep(float radius, vec3 from, vec3 to, SweepHit& hit, int layerMask, const Rigidbody* ignore,
+                               const Rigidbody* ignore2) {
   btSphereShape sphere(radius);
   return ConvexSweep(sphere, quat(1, 0, 0, 0), from, to, hit, layerMask, ignore, ignore2);
 }
-
 
 // --- the wheel's sweep ---
 
@@ -207,8 +207,8 @@ struct Overlaps final : btBroadphaseAabbCallback {
 
 }  // namespace
 
-bool PhysicsWorld::WheelSweep(float radius, vec3 from, vec3 to, SweepHit& hit, int layerMask,
-                              const Rigidbody* ignore, const Rigidbody* ignore2) {
+bool PhysicsWorld::WheelSweep(float radius, vec3 from, vec3 to, SweepHit& hit, int layerMask, const Rigidbody* ignore,
+                              const Rigidbody* ignore2) {
   Flush();  // a no-op inside a step
   btVector3 a = ToBt(from), b = ToBt(to);
   btVector3 lo = a, hi = a;

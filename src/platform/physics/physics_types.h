@@ -43,7 +43,7 @@ struct RaycastHit {
 struct ContactPoint {
   vec3 point{0.f};
   vec3 normal{0.f, 1.f, 0.f};  // points from the other collider towards this one
-  float separation = 0;         // negative when penetrating
+  float separation = 0;        // negative when penetrating
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };
@@ -51,12 +51,12 @@ struct ContactPoint {
 // What a component's OnCollisionEnter receives; seen from that component's
 // side, so `collider` is the one it touched.
 struct Collision {
-  Collider* collider = nullptr;     // the other collider
-  Rigidbody* rigidbody = nullptr;   // the other collider's body, if any
-  GameObject* gameObject = nullptr; // the other body's object, else the other collider's
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the other collider's body, if any
+  GameObject* gameObject = nullptr;  // the other body's object, else the other collider's
   Transform* transform = nullptr;
-  vec3 relativeVelocity{0.f};       // other minus this, at the first contact
-  vec3 impulse{0.f};                // total impulse of the step, applied to this side
+  vec3 relativeVelocity{0.f};  // other minus this, at the first contact
+  vec3 impulse{0.f};           // total impulse of the step, applied to this side
   std::vector<ContactPoint> contacts;
 };
 

@@ -74,7 +74,8 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   world_->setInternalTickCallback(&PhysicsWorld::PreTickThunk, this, true);
   btContactSolverInfo& info = world_->getSolverInfo();
@@ -121,11 +122,20 @@ void PhysicsWorld::Shutdown() {
   for (Collider* c : std::vector<Collider*>(ownObjects_)) DetachCollider(c);
   ownObjects_.clear();
   for (auto& r : pendingColliders_)
-    if (r) { r->world_ = nullptr; r->queued_ = false; }
+    if (r) {
+      r->world_ = nullptr;
+      r->queued_ = false;
+    }
   for (auto& r : pendingBodies_)
-    if (r) { r->world_ = nullptr; r->queued_ = false; }
+    if (r) {
+      r->world_ = nullptr;
+      r->queued_ = false;
+    }
   for (auto& r : pendingJoints_)
-    if (r) { r->world_ = nullptr; r->queued_ = false; }
+    if (r) {
+      r->world_ = nullptr;
+      r->queued_ = false;
+    }
   pendingColliders_.clear();
   pendingBodies_.clear();
   pendingJoints_.clear();
@@ -741,9 +751,15 @@ void PhysicsWorld::DispatchEvents() {
       for (auto& listener : Listeners(self)) {
         if (!listener || !refA || !refB) continue;
         switch (e.kind) {
-          case Event::TriggerEnter: listener->OnTriggerEnter(other); break;
-          case Event::TriggerExit: listener->OnTriggerExit(other); break;
-          case Event::CollisionEnter: listener->OnCollisionEnter(side == 0 ? seenByA : seenByB); break;
+          case Event::TriggerEnter:
+            listener->OnTriggerEnter(other);
+            break;
+          case Event::TriggerExit:
+            listener->OnTriggerExit(other);
+            break;
+          case Event::CollisionEnter:
+            listener->OnCollisionEnter(side == 0 ? seenByA : seenByB);
+            break;
         }
       }
     }

@@ -128,7 +128,7 @@ class PhysicsWorld {
     PairKey key;
     Ref<Collider> colliderA, colliderB;
     bool trigger = false;
-    ContactPoint first;     // seen from A
+    ContactPoint first;  // seen from A
     vec3 impulseOnA{0.f};
     int points = 0;
   };
@@ -158,12 +158,12 @@ class PhysicsWorld {
   std::vector<Ref<Collider>> pendingColliders_;
   std::vector<Ref<Rigidbody>> pendingBodies_;
   std::vector<Ref<Joint>> pendingJoints_;
-  std::vector<Rigidbody*> bodies_;        // in the world, creation order
-  std::vector<Collider*> ownObjects_;     // static and trigger colliders with their own object
+  std::vector<Rigidbody*> bodies_;     // in the world, creation order
+  std::vector<Collider*> ownObjects_;  // static and trigger colliders with their own object
   std::vector<Joint*> joints_;
   std::vector<PhysicsStepListener*> listeners_;
   std::unique_ptr<WheelSolver> wheels_;
-  std::vector<Touch> touching_;           // sorted by key, previous step
+  std::vector<Touch> touching_;  // sorted by key, previous step
   uint64_t stepCount_ = 0;
   bool shutDown_ = false;
   bool inStep_ = false;  // inside Bullet's step: no adding or removing

@@ -170,9 +170,7 @@ void Rigidbody::SetVelocity(vec3 v) {
     if (glm::dot(v, v) > 0) body_->activate(true);
   }
 }
-vec3 Rigidbody::angularVelocity() const {
-  return body_ ? ToGlm(body_->getAngularVelocity()) : pendingAngularVelocity_;
-}
+vec3 Rigidbody::angularVelocity() const { return body_ ? ToGlm(body_->getAngularVelocity()) : pendingAngularVelocity_; }
 void Rigidbody::SetAngularVelocity(vec3 w) {
   pendingAngularVelocity_ = w;
   if (body_ && !isKinematic_) {
@@ -200,25 +198,39 @@ void Rigidbody::AddForce(vec3 f, ForceMode mode) {
   if (!b || isKinematic_) return;
   b->activate(true);
   switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-    case ForceMode::Acceleration: b->applyCentralForce(ToBt(f * mass_)); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(f)); break;
+    case ForceMode::Force:
+      b->applyCentralForce(ToBt(f));
+      break;
+    case ForceMode::Acceleration:
+      b->applyCentralForce(ToBt(f * mass_));
+      break;
+    case ForceMode::Impulse:
+      b->applyCentralImpulse(ToBt(f));
+      break;
+    case ForceMode::VelocityChange:
+      b->setLinearVelocity(b->getLinearVelocity() + ToBt(f));
+      break;
   }
 }
-void Rigidbody::AddRelativeForce(vec3 localForce, ForceMode mode) {
-  AddForce(rotation() * localForce, mode);
-}
+void Rigidbody::AddRelativeForce(vec3 localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 void Rigidbody::AddForceAtPosition(vec3 f, vec3 worldPoint, ForceMode mode) {
   btRigidBody* b = bulletBody();
   if (!b || isKinematic_) return;
   b->activate(true);
   btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-    case ForceMode::Acceleration: b->applyForce(ToBt(f * mass_), rel); break;
-    case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * mass_), rel); break;
+    case ForceMode::Force:
+      b->applyForce(ToBt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(ToBt(f * mass_), rel);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(ToBt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(ToBt(f * mass_), rel);
+      break;
   }
 }
 void Rigidbody::AddTorque(vec3 t, ForceMode mode) {
@@ -226,12 +238,18 @@ void Rigidbody::AddTorque(vec3 t, ForceMode mode) {
   if (!b || isKinematic_) return;
   b->activate(true);
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(ToBt(t)); break;
+    case ForceMode::Force:
+      b->applyTorque(ToBt(t));
+      break;
     case ForceMode::Acceleration:
       b->applyTorque(b->getInvInertiaTensorWorld().inverse() * ToBt(t));
       break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + ToBt(t)); break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(ToBt(t));
+      break;
+    case ForceMode::VelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + ToBt(t));
+      break;
   }
 }
 void Rigidbody::MovePosition(vec3 p) { movePosition_ = p; }

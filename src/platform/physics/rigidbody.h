@@ -122,16 +122,16 @@ class Rigidbody final : public Component {
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCompoundShape> compound_;
   std::vector<Collider*> colliders_;
-  vec3 comOffset_{0.f};     // centre of mass in use, in the body frame (metres, scale applied)
-  vec3 bodyScale_{1.f};     // the object's scale when the body was built
+  vec3 comOffset_{0.f};  // centre of mass in use, in the body frame (metres, scale applied)
+  vec3 bodyScale_{1.f};  // the object's scale when the body was built
   vec3 inertiaInUse_{1.f};
   uint64_t seenVersion_ = 0;
-  int depth_ = 0;           // hierarchy depth, for parent-first write-back
+  int depth_ = 0;  // hierarchy depth, for parent-first write-back
   bool queued_ = false;
   bool inWorld_ = false;
   bool interpolate_ = false;
-  bool smoothed_ = false;   // the Transform holds an in-between pose just now
-  vec3 prevPos_{0.f};       // physics pose (centre of mass) before the last step
+  bool smoothed_ = false;  // the Transform holds an in-between pose just now
+  vec3 prevPos_{0.f};      // physics pose (centre of mass) before the last step
   quat prevRot_{1.f, 0.f, 0.f, 0.f};
 };
 

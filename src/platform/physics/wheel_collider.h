@@ -22,9 +22,10 @@ class Rigidbody;
 class PhysicsWorld;
 
 struct JointSpring {
-  float spring = 35000.f;       // N/m
-  float damper = 4500.f;        // N s/m
-  float targetPosition = 0.5f;  // rest point of the spring, 0..1 of the travel: 0 = fully extended, 1 = fully compressed
+  float spring = 35000.f;  // N/m
+  float damper = 4500.f;   // N s/m
+  float targetPosition =
+      0.5f;  // rest point of the spring, 0..1 of the travel: 0 = fully extended, 1 = fully compressed
 };
 
 // Grip coefficient against slip. Slip below `extremumSlip` grips with
@@ -32,8 +33,8 @@ struct JointSpring {
 // smooth step to `asymptoteValue` at `asymptoteSlip` (sliding friction).
 // Everything is scaled by `stiffness` (and by the surface it rolls on).
 struct WheelFrictionCurve {
-  float extremumSlip = 0.4f;    // slip ratio (forward) or tan of the slip angle (sideways)
-  float extremumValue = 1.0f;   // peak grip coefficient
+  float extremumSlip = 0.4f;   // slip ratio (forward) or tan of the slip angle (sideways)
+  float extremumValue = 1.0f;  // peak grip coefficient
   float asymptoteSlip = 0.8f;
   float asymptoteValue = 0.5f;  // sliding grip coefficient
   float stiffness = 1.0f;
@@ -46,9 +47,9 @@ struct WheelHit {
   vec3 normal{0.f, 1.f, 0.f};
   vec3 forwardDir{0.f, 0.f, 1.f};
   vec3 sidewaysDir{1.f, 0.f, 0.f};
-  float force = 0;          // suspension load, newtons
-  float forwardSlip = 0;    // slip ratio after the last step (positive: wheel spins faster than the ground)
-  float sidewaysSlip = 0;   // tan of the slip angle after the last step
+  float force = 0;         // suspension load, newtons
+  float forwardSlip = 0;   // slip ratio after the last step (positive: wheel spins faster than the ground)
+  float sidewaysSlip = 0;  // tan of the slip angle after the last step
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;  // the ground's body, if it moves
 };
@@ -61,9 +62,9 @@ class WheelCollider final : public Component {
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction;
   WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-  float mass = 20.f;                // kg; spin inertia is that of a disc of this mass
-  float wheelDampingRate = 0.25f;   // N m s per radian: bearing drag on the spin
-  float rollingResistance = 0.015f; // fraction of the load, as a torque at the radius
+  float mass = 20.f;                 // kg; spin inertia is that of a disc of this mass
+  float wheelDampingRate = 0.25f;    // N m s per radian: bearing drag on the spin
+  float rollingResistance = 0.015f;  // fraction of the load, as a torque at the radius
   // --- inputs, read every physics step ---
   float motorTorque = 0;  // N m, positive drives forward
   float brakeTorque = 0;  // N m, >= 0
@@ -75,9 +76,9 @@ class WheelCollider final : public Component {
   // --- state after the last physics step ---
   bool isGrounded() const { return grounded_; }
   bool GetGroundHit(WheelHit& hit) const;
-  float rpm() const;                         // spin, revolutions per minute
-  float angularVelocity() const { return omega_; }  // radians per second
-  float rotationAngle() const { return spinAngle_; } // accumulated spin, degrees
+  float rpm() const;                                  // spin, revolutions per minute
+  float angularVelocity() const { return omega_; }    // radians per second
+  float rotationAngle() const { return spinAngle_; }  // accumulated spin, degrees
   // Ground speed of the contact patch along the rolling direction (m/s).
   float groundSpeed() const { return groundSpeed_; }
   // Compression of the travel, 0 = fully extended, 1 = fully compressed.
@@ -99,7 +100,7 @@ class WheelCollider final : public Component {
   WheelHit hit_;
   float omega_ = 0;
   float spinAngle_ = 0;
-  float travel_ = 0;   // compression in metres
+  float travel_ = 0;  // compression in metres
   float groundSpeed_ = 0;
   vec3 centre_{0.f};
   // Sticky hold: where the contact patch was pinned when the wheel came to

@@ -17,24 +17,24 @@ using physics_detail::ToGlm;
 namespace {
 
 constexpr int kIterations = 10;
-constexpr float kSweepLift = 0.5f;       // the sweep starts this many radii above the travel's top
-constexpr float kMinGroundUp = 0.2f;     // steeper contacts than this (cos) are walls, not ground
-constexpr float kStickEnter = 0.05f;     // m/s of contact-patch speed below which the patch is pinned
-constexpr float kStickRelease = 0.3f;    // m/s above which a pin lets go
-constexpr float kAnchorBeta = 0.2f;      // fraction of the pin error removed per step
-constexpr float kMaxAnchorBias = 0.1f;   // m/s, so a disturbed pin never kicks
-constexpr float kMaxAnchorError = 0.05f; // m; a pin dragged further is re-pinned where it is
-constexpr float kSlipRefSpeed = 1.0f;    // m/s floor under slip ratios, so standing wheels do not read infinite slip
-constexpr float kSlideSpeed = 0.2f;      // m/s of slip speed needed before a wheel counts as sliding
-constexpr float kBumpBeta = 0.2f;        // bump-stop penetration removed per step
-constexpr float kAntiLockSpeed = 1.0f;   // m/s; slower, a held brake holds fully (parking)
+constexpr float kSweepLift = 0.5f;        // the sweep starts this many radii above the travel's top
+constexpr float kMinGroundUp = 0.2f;      // steeper contacts than this (cos) are walls, not ground
+constexpr float kStickEnter = 0.05f;      // m/s of contact-patch speed below which the patch is pinned
+constexpr float kStickRelease = 0.3f;     // m/s above which a pin lets go
+constexpr float kAnchorBeta = 0.2f;       // fraction of the pin error removed per step
+constexpr float kMaxAnchorBias = 0.1f;    // m/s, so a disturbed pin never kicks
+constexpr float kMaxAnchorError = 0.05f;  // m; a pin dragged further is re-pinned where it is
+constexpr float kSlipRefSpeed = 1.0f;     // m/s floor under slip ratios, so standing wheels do not read infinite slip
+constexpr float kSlideSpeed = 0.2f;       // m/s of slip speed needed before a wheel counts as sliding
+constexpr float kBumpBeta = 0.2f;         // bump-stop penetration removed per step
+constexpr float kAntiLockSpeed = 1.0f;    // m/s; slower, a held brake holds fully (parking)
 
 struct Work {
   WheelCollider* w = nullptr;
   bool grounded = false;
   vec3 up{0.f}, fwd{0.f}, p{0.f}, n{0.f}, f{0.f}, s{0.f}, centre{0.f};
-  btVector3 r;               // contact point from the centre of mass
-  btVector3 angF, angS, angN; // angular velocity change per unit impulse
+  btVector3 r;                 // contact point from the centre of mass
+  btVector3 angF, angS, angN;  // angular velocity change per unit impulse
   float kf = 0, ks = 0, kn = 0;
   float radius = 0, inertia = 1, load = 0;
   float muF = 0, muS = 0;
@@ -57,7 +57,9 @@ float CurveCap(const WheelFrictionCurve& c, bool sliding, float slip) {
 void WheelSolver::Add(WheelCollider* w) {
   if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
 }
-void WheelSolver::Remove(WheelCollider* w) { wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end()); }
+void WheelSolver::Remove(WheelCollider* w) {
+  wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+}
 void WheelSolver::Shutdown() {
   for (WheelCollider* w : wheels_) w->world_ = nullptr;
   wheels_.clear();
@@ -71,8 +73,10 @@ void WheelSolver::OnPhysicsPreTick(float dt) {
     Rigidbody* rb = w->attachedRigidbody();
     if (!rb || !rb->bulletBodyIfCreated()) continue;
     auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == rb; });
-    if (it == groups.end()) groups.push_back({rb, {w}});
-    else it->second.push_back(w);
+    if (it == groups.end())
+      groups.push_back({rb, {w}});
+    else
+      it->second.push_back(w);
   }
   for (auto& g : groups) SolveBody(g.first, g.second, dt);
 }

@@ -33,17 +33,17 @@ struct Ray {
 
 class Camera final : public Component {
  public:
-  float fieldOfView = 60;         // degrees, vertical
-  float nearClipPlane = 0.3f;     // metres
-  float farClipPlane = 1000;      // metres
+  float fieldOfView = 60;      // degrees, vertical
+  float nearClipPlane = 0.3f;  // metres
+  float farClipPlane = 1000;   // metres
   bool orthographic = false;
-  float orthographicSize = 5;     // half the view height in metres
-  Rect rect{0, 0, 1, 1};          // viewport, fractions of the target
-  float depth = 0;                // lower draws first
+  float orthographicSize = 5;  // half the view height in metres
+  Rect rect{0, 0, 1, 1};       // viewport, fractions of the target
+  float depth = 0;             // lower draws first
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1};
   std::shared_ptr<RenderTexture> targetTexture;
-  int cullingMask = ~0;           // bit per object layer
+  int cullingMask = ~0;  // bit per object layer
 
   // The enabled camera tagged "MainCamera" (first in creation order), else null.
   static Camera* main();

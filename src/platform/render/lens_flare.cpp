@@ -27,8 +27,10 @@ const std::vector<LensFlare*>& LensFlare::all() { return Registry::list(); }
 void LensFlare::StepVisibility(bool visible, float dt) {
   float target = visible ? 1.f : 0.f;
   float step = std::max(0.f, fadeSpeed) * dt;
-  if (visibility_ < target) visibility_ = std::min(target, visibility_ + step);
-  else visibility_ = std::max(target, visibility_ - step);
+  if (visibility_ < target)
+    visibility_ = std::min(target, visibility_ + step);
+  else
+    visibility_ = std::max(target, visibility_ - step);
 }
 
 }  // namespace eng

@@ -20,8 +20,8 @@ namespace eng {
 class Flare {
  public:
   struct Element {
-    float position = 0;   // along the light-to-centre axis
-    float size = 1;       // fraction of the screen height at brightness 1
+    float position = 0;  // along the light-to-centre axis
+    float size = 1;      // fraction of the screen height at brightness 1
     vec4 color{1, 1, 1, 1};
   };
   std::shared_ptr<Texture> texture;  // null: a built-in soft glow

@@ -30,12 +30,12 @@ class Light final : public Component {
   static constexpr int kMaxLights = 8;
 
   LightType type = LightType::Point;
-  vec4 color{1, 1, 1, 1};   // display colour
+  vec4 color{1, 1, 1, 1};  // display colour
   float intensity = 1;
-  float range = 10;         // metres (point, spot)
-  float spotAngle = 30;     // degrees, full cone (spot)
+  float range = 10;      // metres (point, spot)
+  float spotAngle = 30;  // degrees, full cone (spot)
   LightShadows shadows = LightShadows::None;
-  float shadowStrength = 1; // 0..1
+  float shadowStrength = 1;  // 0..1
   float shadowBias = 0.05f;
   // The light's own lens flare (a LensFlare component on the object takes precedence).
   std::shared_ptr<Flare> flare;

@@ -24,7 +24,7 @@ class LineRenderer final : public Component {
   vec4 startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
   bool useWorldSpace = true;  // else points are in this object's local space
   bool loop = false;
-  float textureTiling = 1;    // UV u repeats per metre along the line
+  float textureTiling = 1;  // UV u repeats per metre along the line
   // Null: an unlit, alpha-blended default.
   std::shared_ptr<Material> material;
 

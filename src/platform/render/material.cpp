@@ -103,7 +103,8 @@ const std::string& Shader::IDToProperty(int id) {
 
 Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)), id_(NextId()) {
   if (!shader_) shader_ = Shader::Find("Standard");
-  for (const auto& [n, c] : shader_->desc().colorDefaults) Ensure(Shader::PropertyToID(n), PropertyType::Color).value = c;
+  for (const auto& [n, c] : shader_->desc().colorDefaults)
+    Ensure(Shader::PropertyToID(n), PropertyType::Color).value = c;
   for (const auto& [n, f] : shader_->desc().floatDefaults)
     Ensure(Shader::PropertyToID(n), PropertyType::Float).value = vec4(f);
 }
@@ -156,7 +157,9 @@ Material::Property& Material::Ensure(int id, PropertyType type) {
   return props_.back();
 }
 
-void Material::SetColor(const std::string& prop, vec4 c) { Ensure(Shader::PropertyToID(prop), PropertyType::Color).value = c; }
+void Material::SetColor(const std::string& prop, vec4 c) {
+  Ensure(Shader::PropertyToID(prop), PropertyType::Color).value = c;
+}
 void Material::SetFloat(const std::string& prop, float v) {
   Ensure(Shader::PropertyToID(prop), PropertyType::Float).value = vec4(v);
 }

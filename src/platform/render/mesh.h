@@ -43,9 +43,9 @@ class Mesh {
 
   std::string name;
   std::vector<vec3> vertices;
-  std::vector<vec3> normals;  // one per vertex (RecalculateNormals fills them)
-  std::vector<vec2> uv;       // one per vertex or empty (zeros)
-  std::vector<vec4> colors;   // one per vertex or empty (white)
+  std::vector<vec3> normals;      // one per vertex (RecalculateNormals fills them)
+  std::vector<vec2> uv;           // one per vertex or empty (zeros)
+  std::vector<vec4> colors;       // one per vertex or empty (white)
   std::vector<uint32_t> indices;  // triangles, clockwise seen from the front (left-handed, like the engine)
   // Empty means one sub-mesh covering every index.
   std::vector<SubMesh> subMeshes;

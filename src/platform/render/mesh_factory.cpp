@@ -312,8 +312,10 @@ std::shared_ptr<Mesh> Tyre(const TyreShape& s) {
   auto vertex = [&](int ring, int around, int j) {
     float a = 2 * kPi * ring / around;
     float r = prof[j].r;
-    if (prof[j].tread) r = R - depth + depth * lug(a, prof[j].x);
-    else if (prof[j].r > R - shoulder - 1e-4f) r -= depth * 0.5f * (1 - lug(a, prof[j].x));
+    if (prof[j].tread)
+      r = R - depth + depth * lug(a, prof[j].x);
+    else if (prof[j].r > R - shoulder - 1e-4f)
+      r -= depth * 0.5f * (1 - lug(a, prof[j].x));
     vec3 p(prof[j].x, r * std::sin(a), r * std::cos(a));
     vec3 out(pn[j].x, pn[j].y * std::sin(a), pn[j].y * std::cos(a));
     return b.Vertex(p, out, vec2(float(ring) / around * blocks, vcoord[j] / arc));
@@ -382,11 +384,12 @@ std::shared_ptr<Mesh> Heightmap(const std::vector<float>& heights, int columns, 
   return b.Done("Heightmap");
 }
 
-std::shared_ptr<Mesh> Heightmap(const std::function<float(float, float)>& height, int columns, int rows,
-                                float cellSize, float uvTile) {
+std::shared_ptr<Mesh> Heightmap(const std::function<float(float, float)>& height, int columns, int rows, float cellSize,
+                                float uvTile) {
   std::vector<float> hs(static_cast<size_t>(std::max(2, columns)) * std::max(2, rows));
   for (int r = 0; r < std::max(2, rows); ++r)
-    for (int c = 0; c < std::max(2, columns); ++c) hs[static_cast<size_t>(r) * std::max(2, columns) + c] = height(c * cellSize, r * cellSize);
+    for (int c = 0; c < std::max(2, columns); ++c)
+      hs[static_cast<size_t>(r) * std::max(2, columns) + c] = height(c * cellSize, r * cellSize);
   return Heightmap(hs, columns, rows, cellSize, uvTile);
 }
 

@@ -20,13 +20,13 @@
 namespace eng {
 
 struct TyreShape {
-  float radius = 0.5f;        // metres, outer tread radius
-  float width = 0.3f;         // metres, along X
-  float rimRadius = 0.3f;     // metres, where the sidewall meets the rim
-  int treadBlocks = 24;       // lugs around the tyre
-  float treadDepth = 0.035f;  // metres
+  float radius = 0.5f;          // metres, outer tread radius
+  float width = 0.3f;           // metres, along X
+  float rimRadius = 0.3f;       // metres, where the sidewall meets the rim
+  int treadBlocks = 24;         // lugs around the tyre
+  float treadDepth = 0.035f;    // metres
   float sidewallBulge = 0.04f;  // metres the sidewall bows outwards
-  int segments = 72;          // around the axle
+  int segments = 72;            // around the axle
 };
 
 namespace Meshes {

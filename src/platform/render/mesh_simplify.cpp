@@ -71,8 +71,10 @@ std::vector<MeshLevel> SimplifyLevels(const SimplifyInput& in, const std::vector
   std::vector<int> owner(n, -1);
   for (const Tri& t : tris)
     for (uint32_t v : t.v) {
-      if (owner[v] < 0) owner[v] = t.sub;
-      else if (owner[v] != t.sub) locked[v] = 1;
+      if (owner[v] < 0)
+        owner[v] = t.sub;
+      else if (owner[v] != t.sub)
+        locked[v] = 1;
     }
   std::vector<uint32_t> order(n);
   std::iota(order.begin(), order.end(), 0u);

@@ -111,9 +111,9 @@ void ParticleSystem::Simulate(float dt) {
     p.velocity = (p.velocity + g * dt) * damp;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
 }
 
 vec4 ParticleSystem::ColorOf(const Particle& p) const {
@@ -125,7 +125,8 @@ vec4 ParticleSystem::ColorOf(const Particle& p) const {
 float ParticleSystem::SizeOf(const Particle& p) const {
   if (!sizeOverLifetime.enabled) return p.size;
   float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
-  return p.size * (sizeOverLifetime.startMultiplier + (sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier) * t);
+  return p.size *
+         (sizeOverLifetime.startMultiplier + (sizeOverLifetime.endMultiplier - sizeOverLifetime.startMultiplier) * t);
 }
 
 }  // namespace eng

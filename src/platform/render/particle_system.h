@@ -42,28 +42,28 @@ enum class ParticleShape { Cone, Sphere, Box };
 class ParticleSystem final : public Component {
  public:
   struct MainModule {
-    float duration = 5;          // seconds of one emission cycle
+    float duration = 5;  // seconds of one emission cycle
     bool loop = true;
-    float startLifetime = 5;     // seconds
-    float startSpeed = 5;        // metres per second
-    float startSize = 1;         // metres
-    float startSizeMin = -1;     // when >= 0, sizes vary between this and startSize
+    float startLifetime = 5;  // seconds
+    float startSpeed = 5;     // metres per second
+    float startSize = 1;      // metres
+    float startSizeMin = -1;  // when >= 0, sizes vary between this and startSize
     vec4 startColor{1, 1, 1, 1};
     float startRotationRange = 360;  // degrees, random spin at birth
-    float gravityModifier = 0;   // times 9.81 m/s² downwards
-    float drag = 0;              // 1/s slowing
+    float gravityModifier = 0;       // times 9.81 m/s² downwards
+    float drag = 0;                  // 1/s slowing
     int maxParticles = 1000;
     bool playOnAwake = true;
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
   } main;
   struct EmissionModule {
     bool enabled = true;
-    float rateOverTime = 10;     // particles per second
+    float rateOverTime = 10;  // particles per second
   } emission;
   struct ShapeModule {
     ParticleShape shape = ParticleShape::Cone;
-    float angle = 25;            // degrees, cone half angle
-    float radius = 0.2f;         // metres
+    float angle = 25;     // degrees, cone half angle
+    float radius = 0.2f;  // metres
     vec3 boxSize{1, 1, 1};
   } shape;
   struct ColorOverLifetimeModule {

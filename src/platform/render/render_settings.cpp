@@ -51,7 +51,9 @@ int QualitySettings::vSyncCount = 1;
 float QualitySettings::renderScale = 0.7f;
 
 int QualitySettings::globalTextureMipmapLimit() { return TextureSettings::globalMipmapLimit; }
-void QualitySettings::SetGlobalTextureMipmapLimit(int limit) { TextureSettings::globalMipmapLimit = limit < 0 ? 0 : limit; }
+void QualitySettings::SetGlobalTextureMipmapLimit(int limit) {
+  TextureSettings::globalMipmapLimit = limit < 0 ? 0 : limit;
+}
 
 void QualitySettings::ScaledSize(int sw, int sh, float scale, int& w, int& h) {
   scale = std::clamp(scale, 0.25f, 1.f);
@@ -61,10 +63,14 @@ void QualitySettings::ScaledSize(int sw, int sh, float scale, int& w, int& h) {
 
 int QualitySettings::ShadowMapSize() {
   switch (shadowResolution) {
-    case ShadowResolution::Low: return 512;
-    case ShadowResolution::Medium: return 1024;
-    case ShadowResolution::High: return 2048;
-    case ShadowResolution::VeryHigh: return 4096;
+    case ShadowResolution::Low:
+      return 512;
+    case ShadowResolution::Medium:
+      return 1024;
+    case ShadowResolution::High:
+      return 2048;
+    case ShadowResolution::VeryHigh:
+      return 4096;
   }
   return 1024;
 }

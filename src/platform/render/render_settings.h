@@ -29,8 +29,8 @@ class Material;
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 struct RenderSettings {
-  static Ref<Light> sun;                   // empty: the first enabled directional light
-  static vec4 ambientSkyColor;             // hemisphere ambient, display colours
+  static Ref<Light> sun;        // empty: the first enabled directional light
+  static vec4 ambientSkyColor;  // hemisphere ambient, display colours
   static vec4 ambientEquatorColor;
   static vec4 ambientGroundColor;
   static float ambientIntensity;
@@ -51,9 +51,9 @@ enum class ShadowResolution { Low, Medium, High, VeryHigh };  // 512, 1024, 2048
 struct QualitySettings {
   static ShadowQuality shadows;
   static ShadowResolution shadowResolution;
-  static float shadowDistance;   // metres from the camera that shadows reach
-  static int targetFrameRate;    // frames per second when vsync is off; <= 0 = as fast as possible
-  static int vSyncCount;         // 0 off, 1 every refresh
+  static float shadowDistance;  // metres from the camera that shadows reach
+  static int targetFrameRate;   // frames per second when vsync is off; <= 0 = as fast as possible
+  static int vSyncCount;        // 0 off, 1 every refresh
   // Fraction of the screen's width and height the 3D scene is drawn at for
   // cameras that draw to the screen (0.25..1, default 0.7 like the game's
   // "Graphics_Resolution" of 70): their image is stretched to the window

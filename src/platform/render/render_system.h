@@ -26,13 +26,13 @@ class RenderTexture;
 class Material;
 
 struct RenderStats {
-  int drawCalls = 0;         // GL draw calls in the last frame, shadow pass included
+  int drawCalls = 0;  // GL draw calls in the last frame, shadow pass included
   int shadowDrawCalls = 0;
-  int batches = 0;           // opaque instanced batches
-  int renderersDrawn = 0;    // after culling, all cameras
+  int batches = 0;         // opaque instanced batches
+  int renderersDrawn = 0;  // after culling, all cameras
   int renderersCulled = 0;
-  long triangles = 0;         // cameras' draws
-  long shadowTriangles = 0;   // the sun's shadow map
+  long triangles = 0;        // cameras' draws
+  long shadowTriangles = 0;  // the sun's shadow map
   double cpuPrepareMs = 0;   // engine CPU time: culling, sorting, batching, instance data (no GL calls)
   double cpuSubmitMs = 0;    // wall time of the whole render phase on the main thread, GL driver calls included
   double mainCpuMs = 0;      // the main thread's CPU time in it (without the time it waited for the rasteriser)

@@ -127,8 +127,10 @@ std::shared_ptr<Texture> TextMesh::BuiltinRasterize(const TextRasterRequest& req
   std::vector<std::vector<uint32_t>> lines(1);
   for (size_t i = 0; i < req.text.size();) {
     uint32_t cp = NextCodePoint(req.text, i);
-    if (cp == '\n') lines.emplace_back();
-    else lines.back().push_back(cp);
+    if (cp == '\n')
+      lines.emplace_back();
+    else
+      lines.back().push_back(cp);
   }
   std::vector<int> widths;
   for (const auto& line : lines) {

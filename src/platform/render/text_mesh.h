@@ -22,13 +22,22 @@
 
 namespace eng {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class TextAlignment { Left, Center, Right };
 
 struct TextRasterRequest {
-  std::string text;       // UTF-8, '\n' breaks lines
-  int pixelSize = 32;     // font size in pixels
+  std::string text;    // UTF-8, '\n' breaks lines
+  int pixelSize = 32;  // font size in pixels
   bool bold = false;
   TextAlignment alignment = TextAlignment::Left;
 };
@@ -42,8 +51,8 @@ class TextMesh final : public Component {
  public:
   const std::string& text() const { return text_; }
   void SetText(std::string text);
-  int fontSize = 32;            // pixels the text is rasterised at
-  float characterSize = 0.1f;   // world metres per 10 pixels of font size (0.1 → a 32 px font is 0.32 m tall)
+  int fontSize = 32;           // pixels the text is rasterised at
+  float characterSize = 0.1f;  // world metres per 10 pixels of font size (0.1 → a 32 px font is 0.32 m tall)
   vec4 color{1, 1, 1, 1};
   bool bold = false;
   TextAnchor anchor = TextAnchor::MiddleCenter;

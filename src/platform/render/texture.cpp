@@ -163,7 +163,8 @@ std::vector<uint8_t> Texture::EncodeToPNG() const {
   // Bottom row first in memory, PNG wants the top row first.
   const size_t row = static_cast<size_t>(width_) * 4;
   std::vector<uint8_t> flipped(pixels_.size());
-  for (int y = 0; y < height_; ++y) std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * row], &pixels_[y * row], row);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * row], &pixels_[y * row], row);
   stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, flipped.data(), static_cast<int>(row));
   return out;
 }

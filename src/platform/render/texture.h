@@ -76,8 +76,8 @@ class Texture {
 
   FilterMode filterMode = FilterMode::Bilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
-  bool mipmaps = true;   // build mip levels on upload (honours QualitySettings::globalTextureMipmapLimit)
-  bool linear = false;   // values are linear data (ramps, masks), not sRGB colours
+  bool mipmaps = true;  // build mip levels on upload (honours QualitySettings::globalTextureMipmapLimit)
+  bool linear = false;  // values are linear data (ramps, masks), not sRGB colours
 
   // The GL texture name, uploading now when needed; 0 without a GL context.
   virtual unsigned nativeHandle();

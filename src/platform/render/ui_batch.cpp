@@ -35,10 +35,8 @@ void AddCommand(const std::shared_ptr<Texture>& texture, const std::optional<Rec
 void UIBatch::DrawQuad(const UIQuad& q) {
   if (q.rect.width == 0 || q.rect.height == 0) return;
   auto& f = B().frame;
-  vec2 corners[4] = {{q.rect.x, q.rect.y},
-                     {q.rect.xMax(), q.rect.y},
-                     {q.rect.xMax(), q.rect.yMax()},
-                     {q.rect.x, q.rect.yMax()}};
+  vec2 corners[4] = {
+      {q.rect.x, q.rect.y}, {q.rect.xMax(), q.rect.y}, {q.rect.xMax(), q.rect.yMax()}, {q.rect.x, q.rect.yMax()}};
   if (q.rotation != 0) {
     vec2 pivot{q.rect.x + q.pivot.x * q.rect.width, q.rect.y + q.pivot.y * q.rect.height};
     float r = glm::radians(q.rotation), c = std::cos(r), s = std::sin(r);

@@ -37,11 +37,11 @@ namespace eng {
 struct UIVertex {
   vec2 position;  // screen pixels
   vec2 uv;
-  vec4 color;     // display colour (0..1), premultiplied neither
+  vec4 color;  // display colour (0..1), premultiplied neither
 };
 
 struct UIQuad {
-  Rect rect;                         // pixels, before rotation
+  Rect rect;  // pixels, before rotation
   vec4 color{1, 1, 1, 1};
   std::shared_ptr<Texture> texture;  // null: plain colour
   vec4 uv{0, 0, 1, 1};               // u0, v0, u1, v1
@@ -61,10 +61,10 @@ class UIBatch {
                             const uint16_t* indices, int indexCount, std::optional<Rect> clip = std::nullopt);
 
   // What the current frame has submitted so far, and what the last finished frame drew.
-  static int quadCount();              // DrawQuad-style quads this frame
-  static int triangleCount();          // all triangles this frame
+  static int quadCount();      // DrawQuad-style quads this frame
+  static int triangleCount();  // all triangles this frame
   static int lastFrameTriangleCount();
-  static int lastFrameDrawCalls();     // 0 under the null renderer
+  static int lastFrameDrawCalls();  // 0 under the null renderer
 
   // --- renderer side ---
   struct Command {

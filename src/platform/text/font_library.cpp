@@ -165,8 +165,7 @@ FontFace* FontLibrary::FindFamily(const std::string& family, bool bold, const ch
     FcPatternDestroy(pattern);
   }
   if (!face)
-    Log::Error("text: the font '" + family + "' was not found (install the Debian package " +
-               debianPackage + ")");
+    Log::Error("text: the font '" + family + "' was not found (install the Debian package " + debianPackage + ")");
   impl_->byKey[key] = face;
   return face;
 }

@@ -14,9 +14,9 @@ namespace eng {
 
 struct TextSpan {
   std::string text;
-  float size = 0;        // font size in layout units
+  float size = 0;  // font size in layout units
   bool hasColor = false;
-  vec4 color{1.f};       // when hasColor
+  vec4 color{1.f};  // when hasColor
   bool bold = false;
 };
 

@@ -29,7 +29,7 @@ struct Paragraph {
 struct Line {
   size_t begin, end;  // atoms [begin, end) of one paragraph
   size_t para;
-  float width;        // pixels, without trailing spaces
+  float width;  // pixels, without trailing spaces
   float ascender, descender, gap;
 };
 
@@ -114,8 +114,8 @@ void MeasureLine(Line& line, const Paragraph& para, MetricsCache& metrics, int p
   }
 }
 
-std::vector<Line> BreakLines(const std::vector<Paragraph>& paras, float maxWidth, bool wrap,
-                             MetricsCache& metrics, int primaryFace) {
+std::vector<Line> BreakLines(const std::vector<Paragraph>& paras, float maxWidth, bool wrap, MetricsCache& metrics,
+                             int primaryFace) {
   std::vector<Line> lines;
   for (size_t pi = 0; pi < paras.size(); ++pi) {
     const Paragraph& p = paras[pi];
@@ -134,7 +134,7 @@ std::vector<Line> BreakLines(const std::vector<Paragraph>& paras, float maxWidth
         if (lastBreak > lineStart)
           end = lastBreak;  // at the last space
         else if (a.clusterStart)
-          end = i;          // one long word: break between clusters
+          end = i;  // one long word: break between clusters
         if (end > lineStart) {
           lines.push_back(Line{lineStart, end, pi, 0, 0, 0, 0});
           lineStart = end;
@@ -240,7 +240,7 @@ TextLayoutResult LayoutText(std::string_view text, const TextSettings& s) {
 
   int column = static_cast<int>(s.alignment) % 3;  // 0 left, 1 centre, 2 right
   int row = static_cast<int>(s.alignment) / 3;     // 0 upper, 1 middle, 2 lower
-  float top = 0;  // pixels down from the rectangle's top to the block's top
+  float top = 0;                                   // pixels down from the rectangle's top to the block's top
   if (row == 1) top = std::round((rectH - blockH) / 2);
   if (row == 2) top = std::round(rectH - blockH);
 

@@ -44,8 +44,8 @@ struct TextLayoutResult {
   std::vector<LaidGlyph> glyphs;
   float width = 0, height = 0;  // extent of the laid-out lines, layout units
   int lineCount = 0;
-  float fontSize = 0;           // size used (differs with best fit)
-  bool truncated = false;       // lines were dropped to fit the height
+  float fontSize = 0;      // size used (differs with best fit)
+  bool truncated = false;  // lines were dropped to fit the height
   uint64_t atlasGeneration = 0;
 };
 

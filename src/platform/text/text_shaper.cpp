@@ -16,8 +16,8 @@ bool IsDevanagari(char32_t c) {
 bool Inherits(char32_t c) {
   if (c == ' ' || c == 0x00A0 || c == 0x200B || c == 0x200C || c == 0x200D) return true;
   hb_unicode_general_category_t cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
-  return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
-         cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+  return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+         cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
 }  // namespace

@@ -18,11 +18,11 @@
 namespace eng {
 
 struct ShapedGlyph {
-  int face = 0;         // FontLibrary face id
-  uint32_t glyph = 0;   // glyph index in that face
-  int32_t xAdvance = 0; // 26.6 pixels
+  int face = 0;          // FontLibrary face id
+  uint32_t glyph = 0;    // glyph index in that face
+  int32_t xAdvance = 0;  // 26.6 pixels
   int32_t xOffset = 0, yOffset = 0;
-  uint32_t cluster = 0; // byte offset of the glyph's characters in the text
+  uint32_t cluster = 0;  // byte offset of the glyph's characters in the text
 };
 
 struct ShapedText {

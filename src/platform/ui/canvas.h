@@ -74,9 +74,9 @@ class Canvas final : public Component {
 
 class CanvasGroup final : public Component {
  public:
-  float alpha = 1.f;            // multiplies the subtree's opacity
-  bool interactable = true;     // false disables every control below
-  bool blocksRaycasts = true;   // false lets taps pass through the subtree
+  float alpha = 1.f;           // multiplies the subtree's opacity
+  bool interactable = true;    // false disables every control below
+  bool blocksRaycasts = true;  // false lets taps pass through the subtree
   bool ignoreParentGroups = false;
 };
 

@@ -29,8 +29,8 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   Ref<Image> captionImage;
   std::vector<OptionData> options;
   Event<int> onValueChanged;
-  float itemHeight = 84;   // list rows, canvas units
-  int visibleItems = 6;    // rows shown before the list scrolls
+  float itemHeight = 84;  // list rows, canvas units
+  int visibleItems = 6;   // rows shown before the list scrolls
 
   int value() const { return value_; }
   void SetValue(int v) { Set(v, true); }

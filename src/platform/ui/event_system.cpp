@@ -20,7 +20,7 @@ struct KeyMap {
   UiKey key;
 };
 const KeyMap kKeys[] = {
-    {KeyCode::Backspace, UiKey::Backspace}, {KeyCode::Delete, UiKey::Delete}, {KeyCode::Return, UiKey::Return},
+    {KeyCode::Backspace, UiKey::Backspace}, {KeyCode::Delete, UiKey::Delete},  {KeyCode::Return, UiKey::Return},
     {KeyCode::Escape, UiKey::Escape},       {KeyCode::LeftArrow, UiKey::Left}, {KeyCode::RightArrow, UiKey::Right},
     {KeyCode::Home, UiKey::Home},           {KeyCode::End, UiKey::End},        {KeyCode::Tab, UiKey::Tab},
     {KeyCode::UpArrow, UiKey::Up},          {KeyCode::DownArrow, UiKey::Down},
@@ -31,11 +31,20 @@ void EventSystem::ReadInput() {
   // Touches (and the mouse while its button is down) in the order they went down.
   for (const Touch& t : Input::touches()) {
     switch (t.phase) {
-      case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
-      case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
-      case TouchPhase::Ended: PointerUp(t.fingerId, t.position); break;
-      case TouchPhase::Canceled: PointerCancel(t.fingerId); break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Began:
+        PointerDown(t.fingerId, t.position);
+        break;
+      case TouchPhase::Moved:
+        PointerMove(t.fingerId, t.position);
+        break;
+      case TouchPhase::Ended:
+        PointerUp(t.fingerId, t.position);
+        break;
+      case TouchPhase::Canceled:
+        PointerCancel(t.fingerId);
+        break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
   // Hover for the mouse without a button down.
@@ -77,12 +86,24 @@ void EventSystem::OnSceneUnloading(Scene&) {
 
 void EventSystem::Process(const UiInputEvent& e) {
   switch (e.type) {
-    case UiInputEvent::Type::PointerDown: PointerDown(e.pointerId, e.position); break;
-    case UiInputEvent::Type::PointerMove: PointerMove(e.pointerId, e.position); break;
-    case UiInputEvent::Type::PointerUp: PointerUp(e.pointerId, e.position); break;
-    case UiInputEvent::Type::Scroll: Scroll(e.position, e.scroll); break;
-    case UiInputEvent::Type::Text: TextInput(e.text); break;
-    case UiInputEvent::Type::Key: KeyDown(e.key); break;
+    case UiInputEvent::Type::PointerDown:
+      PointerDown(e.pointerId, e.position);
+      break;
+    case UiInputEvent::Type::PointerMove:
+      PointerMove(e.pointerId, e.position);
+      break;
+    case UiInputEvent::Type::PointerUp:
+      PointerUp(e.pointerId, e.position);
+      break;
+    case UiInputEvent::Type::Scroll:
+      Scroll(e.position, e.scroll);
+      break;
+    case UiInputEvent::Type::Text:
+      TextInput(e.text);
+      break;
+    case UiInputEvent::Type::Key:
+      KeyDown(e.key);
+      break;
   }
 }
 

@@ -28,9 +28,9 @@ namespace eng::ui {
 class Graphic;
 
 struct PointerEventData {
-  int pointerId = 0;            // -1 the mouse, 0.. fingers
-  vec2 position{0.f};           // screen pixels
-  vec2 delta{0.f};              // since the previous event of this pointer
+  int pointerId = 0;   // -1 the mouse, 0.. fingers
+  vec2 position{0.f};  // screen pixels
+  vec2 delta{0.f};     // since the previous event of this pointer
   vec2 pressPosition{0.f};
   vec2 scrollDelta{0.f};
   int clickCount = 0;
@@ -38,28 +38,76 @@ struct PointerEventData {
   bool dragging = false;
   bool eligibleForClick = false;
   bool useDragThreshold = true;
-  Ref<GameObject> pointerEnter;       // the object under the pointer (hover)
-  Ref<GameObject> pointerPress;       // the object that took the press
-  Ref<GameObject> rawPointerPress;    // the object hit by the press
-  Ref<GameObject> pointerDrag;        // the drag handler
+  Ref<GameObject> pointerEnter;     // the object under the pointer (hover)
+  Ref<GameObject> pointerPress;     // the object that took the press
+  Ref<GameObject> rawPointerPress;  // the object hit by the press
+  Ref<GameObject> pointerDrag;      // the drag handler
   Ref<GameObject> pointerCurrentRaycast;
-  Ref<Graphic> hitGraphic;           // the graphic under the pointer
+  Ref<Graphic> hitGraphic;  // the graphic under the pointer
   bool used = false;
   void Use() { used = true; }
 };
 
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData&) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData&) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData&) = 0; };
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData&) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData&) = 0; };
-class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData&) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
-class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
-class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
-class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData&) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData&) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData&) = 0;
+};
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData&) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData&) = 0;
+};
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData&) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData&) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData&) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData&) = 0;
+};
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData&) = 0;
+};
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
 
 // Keys the UI understands (text fields, dropdown lists).
 enum class UiKey { Backspace, Delete, Return, Escape, Left, Right, Home, End, Tab, Up, Down };

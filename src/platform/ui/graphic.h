@@ -31,7 +31,10 @@ struct UiMesh {
   std::vector<UIVertex> vertices;  // positions in local units
   std::vector<uint16_t> indices;
 
-  void Clear() { vertices.clear(); indices.clear(); }
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
   uint16_t AddVertex(vec2 position, vec2 uv, vec4 color);
   void AddTriangle(uint16_t a, uint16_t b, uint16_t c);
   // uvMin / uvMax are texture coordinates of the min and max corners.

@@ -55,12 +55,18 @@ void Image::OnPopulateMesh(UiMesh& mesh, const Rect& rect, float) {
     }
   }
   switch (type) {
-    case Type::Simple: Simple(mesh, r, uv); break;
-    case Type::Sliced:
-      if (sprite && sprite->border != vec4(0.f)) Sliced(mesh, r, uv);
-      else Simple(mesh, r, uv);
+    case Type::Simple:
+      Simple(mesh, r, uv);
       break;
-    case Type::Filled: Filled(mesh, r, uv); break;
+    case Type::Sliced:
+      if (sprite && sprite->border != vec4(0.f))
+        Sliced(mesh, r, uv);
+      else
+        Simple(mesh, r, uv);
+      break;
+    case Type::Filled:
+      Filled(mesh, r, uv);
+      break;
   }
 }
 
@@ -75,7 +81,10 @@ void Image::Sliced(UiMesh& mesh, const Rect& r, vec4 uv) const {
   // A rectangle smaller than its borders shrinks them in proportion.
   float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.f;
   float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.f;
-  b.x *= sx; b.z *= sx; b.y *= sy; b.w *= sy;
+  b.x *= sx;
+  b.z *= sx;
+  b.y *= sy;
+  b.w *= sy;
   float tw = s.texture ? float(s.texture->width()) : 1.f, th = s.texture ? float(s.texture->height()) : 1.f;
   const float xs[4] = {r.x, r.x + b.x, r.xMax() - b.z, r.xMax()};
   const float ys[4] = {r.y, r.y + b.y, r.yMax() - b.w, r.yMax()};

@@ -17,9 +17,9 @@ namespace eng::ui {
 struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;
-  Rect rect;                 // pixels in the texture, y up
-  vec4 border{0.f};          // nine-slice border in pixels: left, bottom, right, top
-  float pixelsPerUnit = 1.f; // texture pixels per canvas unit
+  Rect rect;                  // pixels in the texture, y up
+  vec4 border{0.f};           // nine-slice border in pixels: left, bottom, right, top
+  float pixelsPerUnit = 1.f;  // texture pixels per canvas unit
 
   vec2 size() const { return vec2(rect.width, rect.height) / pixelsPerUnit; }  // canvas units
   // Normalised texture coordinates of the region: u0, v0, u1, v1.

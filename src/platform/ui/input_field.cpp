@@ -6,8 +6,8 @@
 #include "platform/core/time.h"
 #include "platform/text/utf8.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sprites.h"
 
@@ -21,8 +21,11 @@ std::string InputField::Filter(const std::string& typed) const {
     if (c < 0x20 || c == 0x7F) continue;  // control characters, newlines
     bool ok = true;
     switch (contentType) {
-      case ContentType::Standard: break;
-      case ContentType::IntegerNumber: ok = (c >= '0' && c <= '9') || (c == '-' && text_.empty() && out.empty()); break;
+      case ContentType::Standard:
+        break;
+      case ContentType::IntegerNumber:
+        ok = (c >= '0' && c <= '9') || (c == '-' && text_.empty() && out.empty());
+        break;
       case ContentType::DecimalNumber:
         ok = (c >= '0' && c <= '9') || (c == '-' && text_.empty() && out.empty()) ||
              (c == '.' && text_.find('.') == std::string::npos && out.find('.') == std::string::npos);

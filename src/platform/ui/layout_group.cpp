@@ -187,9 +187,12 @@ LayoutSizes GridLayoutGroup::Sizes(RectTransform& self, int axis) {
   LayoutSizes s;
   if (axis == 0) {
     int cols = 1;
-    if (constraint == Constraint::FixedColumnCount) cols = std::max(1, constraintCount);
-    else if (constraint == Constraint::FixedRowCount) cols = std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
-    else cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(float(n)))));
+    if (constraint == Constraint::FixedColumnCount)
+      cols = std::max(1, constraintCount);
+    else if (constraint == Constraint::FixedRowCount)
+      cols = std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
+    else
+      cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(float(n)))));
     float pad = padding.left + padding.right;
     s.min = pad + cellSize.x;
     s.preferred = pad + cols * cellSize.x + (cols - 1) * spacing.x;

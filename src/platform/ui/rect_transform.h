@@ -59,7 +59,10 @@ class RectTransform final : public Component {
 
   // Own rectangle relative to the pivot, in this object's local units.
   Rect rect() const;
-  vec2 size() const { Rect r = rect(); return {r.width, r.height}; }
+  vec2 size() const {
+    Rect r = rect();
+    return {r.width, r.height};
+  }
   // Corners in screen pixels: bottom-left, top-left, top-right, bottom-right.
   void GetWorldCorners(vec3 corners[4]) const;
   // Screen-space bounding box of the corners.

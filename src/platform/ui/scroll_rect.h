@@ -27,12 +27,12 @@ class ScrollRect : public Component,
   Ref<RectTransform> viewport;  // this object's rectangle when unset
   bool horizontal = true, vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;          // seconds to spring back
+  float elasticity = 0.1f;  // seconds to spring back
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   float scrollSensitivity = 40.f;   // units per wheel notch
   Ref<Scrollbar> horizontalScrollbar, verticalScrollbar;
-  Event<vec2> onValueChanged;       // normalised position after every move
+  Event<vec2> onValueChanged;  // normalised position after every move
 
   vec2 velocity() const { return velocity_; }
   void StopMovement() { velocity_ = vec2(0.f); }

@@ -39,10 +39,18 @@ void Selectable::OnDisable() {
 static vec4 StateColor(const ColorBlock& c, Selectable::State s) {
   vec4 col = c.normalColor;
   switch (s) {
-    case Selectable::State::Normal: col = c.normalColor; break;
-    case Selectable::State::Highlighted: col = c.highlightedColor; break;
-    case Selectable::State::Pressed: col = c.pressedColor; break;
-    case Selectable::State::Disabled: col = c.disabledColor; break;
+    case Selectable::State::Normal:
+      col = c.normalColor;
+      break;
+    case Selectable::State::Highlighted:
+      col = c.highlightedColor;
+      break;
+    case Selectable::State::Pressed:
+      col = c.pressedColor;
+      break;
+    case Selectable::State::Disabled:
+      col = c.disabledColor;
+      break;
   }
   return col * c.colorMultiplier;
 }

@@ -13,9 +13,7 @@ namespace eng::ui {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable,
-               public IDragHandler,
-               public IInitializePotentialDragHandler {
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
   Ref<RectTransform> fillRect;    // stretched from the start to the value
   Ref<RectTransform> handleRect;  // placed at the value
@@ -45,8 +43,12 @@ class Slider : public Selectable,
   void Set(float v, bool notify);
   float ClampValue(float v) const;
   void UpdateDrag(vec2 screen);
-  int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-  bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+  int axis() const {
+    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+  }
+  bool reversed() const {
+    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  }
   float min_ = 0, max_ = 1, value_ = 0;
   bool whole_ = false;
   vec2 offset_{0.f};
@@ -65,9 +67,9 @@ class Scrollbar : public Selectable,
   void SetValue(float v) { Set(v, true); }
   void SetValueWithoutNotify(float v) { Set(v, false); }
   float size() const { return size_; }
-  void SetSize(float s);                 // handle size, fraction of the track
+  void SetSize(float s);  // handle size, fraction of the track
   int numberOfSteps() const { return steps_; }
-  void SetNumberOfSteps(int steps);      // 0 or 1: continuous
+  void SetNumberOfSteps(int steps);  // 0 or 1: continuous
 
   void Awake() override;
   void OnPointerDown(PointerEventData& e) override;
@@ -80,8 +82,12 @@ class Scrollbar : public Selectable,
   void Set(float v, bool notify);
   float Snap(float v) const;
   void UpdateDrag(vec2 screen);
-  int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-  bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+  int axis() const {
+    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+  }
+  bool reversed() const {
+    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  }
   float value_ = 0, size_ = 0.2f;
   int steps_ = 0;
   vec2 offset_{0.f};

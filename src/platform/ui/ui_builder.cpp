@@ -66,16 +66,26 @@ void AddTextShadow(GameObject* go, float size) {
 
 vec2 AnchorPoint(Anchor a) {
   switch (a) {
-    case Anchor::TopLeft: return {0, 1};
-    case Anchor::Top: return {0.5f, 1};
-    case Anchor::TopRight: return {1, 1};
-    case Anchor::Left: return {0, 0.5f};
-    case Anchor::Center: return {0.5f, 0.5f};
-    case Anchor::Right: return {1, 0.5f};
-    case Anchor::BottomLeft: return {0, 0};
-    case Anchor::Bottom: return {0.5f, 0};
-    case Anchor::BottomRight: return {1, 0};
-    default: return {0.5f, 0.5f};
+    case Anchor::TopLeft:
+      return {0, 1};
+    case Anchor::Top:
+      return {0.5f, 1};
+    case Anchor::TopRight:
+      return {1, 1};
+    case Anchor::Left:
+      return {0, 0.5f};
+    case Anchor::Center:
+      return {0.5f, 0.5f};
+    case Anchor::Right:
+      return {1, 0.5f};
+    case Anchor::BottomLeft:
+      return {0, 0};
+    case Anchor::Bottom:
+      return {0.5f, 0};
+    case Anchor::BottomRight:
+      return {1, 0};
+    default:
+      return {0.5f, 0.5f};
   }
 }
 
@@ -91,14 +101,44 @@ Node& Node::At(Anchor a, vec2 offset) {
   vec2 size = rect->size();
   vec2 min, max, pivot;
   switch (a) {
-    case Anchor::Stretch: min = {0, 0}; max = {1, 1}; pivot = {0.5f, 0.5f}; break;
-    case Anchor::StretchTop: min = {0, 1}; max = {1, 1}; pivot = {0.5f, 1}; break;
-    case Anchor::StretchMiddle: min = {0, 0.5f}; max = {1, 0.5f}; pivot = {0.5f, 0.5f}; break;
-    case Anchor::StretchBottom: min = {0, 0}; max = {1, 0}; pivot = {0.5f, 0}; break;
-    case Anchor::StretchLeft: min = {0, 0}; max = {0, 1}; pivot = {0, 0.5f}; break;
-    case Anchor::StretchCenter: min = {0.5f, 0}; max = {0.5f, 1}; pivot = {0.5f, 0.5f}; break;
-    case Anchor::StretchRight: min = {1, 0}; max = {1, 1}; pivot = {1, 0.5f}; break;
-    default: min = max = pivot = AnchorPoint(a); break;
+    case Anchor::Stretch:
+      min = {0, 0};
+      max = {1, 1};
+      pivot = {0.5f, 0.5f};
+      break;
+    case Anchor::StretchTop:
+      min = {0, 1};
+      max = {1, 1};
+      pivot = {0.5f, 1};
+      break;
+    case Anchor::StretchMiddle:
+      min = {0, 0.5f};
+      max = {1, 0.5f};
+      pivot = {0.5f, 0.5f};
+      break;
+    case Anchor::StretchBottom:
+      min = {0, 0};
+      max = {1, 0};
+      pivot = {0.5f, 0};
+      break;
+    case Anchor::StretchLeft:
+      min = {0, 0};
+      max = {0, 1};
+      pivot = {0, 0.5f};
+      break;
+    case Anchor::StretchCenter:
+      min = {0.5f, 0};
+      max = {0.5f, 1};
+      pivot = {0.5f, 0.5f};
+      break;
+    case Anchor::StretchRight:
+      min = {1, 0};
+      max = {1, 1};
+      pivot = {1, 0.5f};
+      break;
+    default:
+      min = max = pivot = AnchorPoint(a);
+      break;
   }
   // Stretched axes follow the parent; fixed axes keep the current size.
   vec2 sizeDelta = size;
@@ -212,11 +252,36 @@ Node Node::Child(std::string_view path) const {
 
 // Styles -----------------------------------------------------------------------
 
-Style Style::Title() { Style s; s.size = T().titleSize; s.fontStyle = FontStyle::Bold; s.alignment = TextAnchor::MiddleCenter; return s; }
-Style Style::Heading() { Style s; s.size = T().headingSize; s.fontStyle = FontStyle::Bold; return s; }
-Style Style::Body() { Style s; s.size = T().bodySize; return s; }
-Style Style::Small() { Style s; s.size = T().smallSize; return s; }
-Style Style::Muted() { Style s; s.size = T().smallSize; s.color = T().textMuted; s.shadow = false; return s; }
+Style Style::Title() {
+  Style s;
+  s.size = T().titleSize;
+  s.fontStyle = FontStyle::Bold;
+  s.alignment = TextAnchor::MiddleCenter;
+  return s;
+}
+Style Style::Heading() {
+  Style s;
+  s.size = T().headingSize;
+  s.fontStyle = FontStyle::Bold;
+  return s;
+}
+Style Style::Body() {
+  Style s;
+  s.size = T().bodySize;
+  return s;
+}
+Style Style::Small() {
+  Style s;
+  s.size = T().smallSize;
+  return s;
+}
+Style Style::Muted() {
+  Style s;
+  s.size = T().smallSize;
+  s.color = T().textMuted;
+  s.shadow = false;
+  return s;
+}
 Style Style::ButtonLabel(vec4 color) {
   Style s;
   s.size = T().buttonSize;
@@ -224,18 +289,23 @@ Style Style::ButtonLabel(vec4 color) {
   s.color = color;
   s.alignment = TextAnchor::MiddleCenter;
   s.wrap = false;
-  s.bestFit = true;  // a long translation shrinks instead of spilling out
+  s.bestFit = true;                               // a long translation shrinks instead of spilling out
   s.shadow = color.r + color.g + color.b > 1.5f;  // light text on a coloured button
   return s;
 }
 
 vec4 KindColor(Kind k) {
   switch (k) {
-    case Kind::Primary: return T().primary;
-    case Kind::Accent: return T().accent;
-    case Kind::Secondary: return T().secondary;
-    case Kind::Danger: return T().danger;
-    case Kind::Ghost: return vec4(1, 1, 1, 0.1f);
+    case Kind::Primary:
+      return T().primary;
+    case Kind::Accent:
+      return T().accent;
+    case Kind::Secondary:
+      return T().secondary;
+    case Kind::Danger:
+      return T().danger;
+    case Kind::Ghost:
+      return vec4(1, 1, 1, 0.1f);
   }
   return T().primary;
 }
@@ -440,8 +510,9 @@ Node InputField(Node parent, std::string name, std::string placeholderText) {
   Node n = Make(parent, std::move(name)).Size(520, T().smallButtonHeight);
   Image* img = AddImage(n, S().panelFlat, vec4(0.93f, 0.95f, 0.98f, 1.f), true);
   img->pixelsPerUnitMultiplier = 1.6f;
-  Node ph = Label(n, "Placeholder", std::move(placeholderText),
-                  Style::Body().Colour({0.45f, 0.5f, 0.58f, 1.f}).NoWrap()).Fill(26, 0, 26, 0);
+  Node ph =
+      Label(n, "Placeholder", std::move(placeholderText), Style::Body().Colour({0.45f, 0.5f, 0.58f, 1.f}).NoWrap())
+          .Fill(26, 0, 26, 0);
   if (auto* sh = ph.go->GetComponent<Shadow>()) Destroy(sh);
   Style ts = Style::Body().Colour({0.1f, 0.12f, 0.16f, 1.f}).NoWrap();
   ts.shadow = false;

@@ -36,12 +36,22 @@ struct Sprite;
 namespace eng::ui::build {
 
 enum class Anchor {
-  TopLeft, Top, TopRight,
-  Left, Center, Right,
-  BottomLeft, Bottom, BottomRight,
-  Stretch,                                  // fill the parent
-  StretchTop, StretchMiddle, StretchBottom, // full width, at one height
-  StretchLeft, StretchCenter, StretchRight, // full height, at one side
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
+  Stretch,  // fill the parent
+  StretchTop,
+  StretchMiddle,
+  StretchBottom,  // full width, at one height
+  StretchLeft,
+  StretchCenter,
+  StretchRight,  // full height, at one side
 };
 
 class Node {
@@ -70,19 +80,23 @@ class Node {
   // Set-up.
   Node& Name(std::string name);
   Node& Active(bool active);
-  Node& Color(vec4 color);              // the node's graphic
-  Node& Raycast(bool on);               // the node's graphic takes taps
+  Node& Color(vec4 color);                      // the node's graphic
+  Node& Raycast(bool on);                       // the node's graphic takes taps
   Node& OnClick(std::function<void()> action);  // the node's Button
-  Node& Interactable(bool on);          // the node's Selectable
-  Node& SetText(std::string text);      // the first Text at or below the node
+  Node& Interactable(bool on);                  // the node's Selectable
+  Node& SetText(std::string text);              // the first Text at or below the node
   // Size wishes for a parent layout group (negative: leave to the content).
   Node& Layout(float preferredWidth, float preferredHeight, float flexibleWidth = -1, float flexibleHeight = -1);
   Node& DropShadow(vec2 offset = {0, -3}, vec4 color = {0, 0, 0, 0.55f});
 
   template <class T>
-  T* Get() const { return go ? go->GetComponent<T>() : nullptr; }
+  T* Get() const {
+    return go ? go->GetComponent<T>() : nullptr;
+  }
   template <class T>
-  T* Find() const { return go ? go->GetComponentInChildren<T>(true) : nullptr; }
+  T* Find() const {
+    return go ? go->GetComponentInChildren<T>(true) : nullptr;
+  }
   Text* text() const;    // first Text at or below
   Image* image() const;  // the node's own Image
   Node Child(std::string_view path) const;
@@ -103,12 +117,30 @@ struct Style {
   static Style Small();
   static Style Muted();
   static Style ButtonLabel(vec4 color);
-  Style& Align(TextAnchor a) { alignment = a; return *this; }
-  Style& Size(float s) { size = s; return *this; }
-  Style& Colour(vec4 c) { color = c; return *this; }
-  Style& Bold(bool b = true) { fontStyle = b ? FontStyle::Bold : FontStyle::Normal; return *this; }
-  Style& NoWrap() { wrap = false; return *this; }
-  Style& Fit() { bestFit = true; return *this; }
+  Style& Align(TextAnchor a) {
+    alignment = a;
+    return *this;
+  }
+  Style& Size(float s) {
+    size = s;
+    return *this;
+  }
+  Style& Colour(vec4 c) {
+    color = c;
+    return *this;
+  }
+  Style& Bold(bool b = true) {
+    fontStyle = b ? FontStyle::Bold : FontStyle::Normal;
+    return *this;
+  }
+  Style& NoWrap() {
+    wrap = false;
+    return *this;
+  }
+  Style& Fit() {
+    bestFit = true;
+    return *this;
+  }
 };
 
 enum class Kind { Primary, Accent, Secondary, Danger, Ghost };
@@ -126,8 +158,7 @@ Node Picture(Node parent, std::string name, std::shared_ptr<Sprite> sprite, vec4
 Node Icon(Node parent, std::string name, std::string_view icon, vec4 color = vec4(1.f));
 Node Label(Node parent, std::string name, std::string text, Style style = Style::Body());
 // A button with a label and an optional icon before it.
-Node Button(Node parent, std::string name, std::string text, Kind kind = Kind::Primary,
-            std::string_view icon = {});
+Node Button(Node parent, std::string name, std::string text, Kind kind = Kind::Primary, std::string_view icon = {});
 // A square button with an icon only.
 Node IconButton(Node parent, std::string name, std::string_view icon, Kind kind = Kind::Secondary);
 Node Toggle(Node parent, std::string name, std::string label, bool on = false);

@@ -70,7 +70,8 @@ bool PathMatches(const std::string& full, std::string_view want) {
 
 std::string WidgetPath(const GameObject* go) {
   std::vector<std::string> names;
-  for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) names.push_back(t->gameObject()->name());
+  for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+    names.push_back(t->gameObject()->name());
   std::string out;
   for (size_t i = names.size(); i-- > 0;) {
     out += names[i];
@@ -108,8 +109,10 @@ std::vector<GameObject*> FindWidgets(std::string_view rawName) {
     if (isPath ? PathMatches(WidgetPath(go), name) : go->name() == name) byPath.push_back(go);
     if (auto* t = go->GetComponent<Text>(); t && t->isActiveAndEnabled()) {
       std::string visible = Trim(t->visibleText());
-      if (visible == name) byText.push_back(ControlOf(go));
-      else if (Lower(visible) == folded) byTextFolded.push_back(ControlOf(go));
+      if (visible == name)
+        byText.push_back(ControlOf(go));
+      else if (Lower(visible) == folded)
+        byTextFolded.push_back(ControlOf(go));
     }
     if (auto* f = go->GetComponent<InputField>(); f && Trim(f->text()) == name) byText.push_back(go);
   }
@@ -165,7 +168,8 @@ std::string State(GameObject* go) {
   } else if (go->GetComponent<Button>()) {
     s << "button";
   }
-  if (auto* sel = go->GetComponent<Selectable>(); sel && !sel->IsInteractable()) s << (s.tellp() > 0 ? ", " : "") << "disabled";
+  if (auto* sel = go->GetComponent<Selectable>(); sel && !sel->IsInteractable())
+    s << (s.tellp() > 0 ? ", " : "") << "disabled";
   return s.str();
 }
 

@@ -28,7 +28,7 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
     vec2 e = v[j] - v[i], w = p - v[i];
     vec2 b = w - e * Clamp01(glm::dot(w, e) / glm::dot(e, e));
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -114,7 +114,8 @@ float IconShape(const std::string& name, vec2 p) {
     return Union(Union(cup, handles), Union(stem, base));
   }
   if (name == "arrowUp")
-    return Union(Segment(p, {0, -40}, {0, 34}, 10), Union(Segment(p, {0, 38}, {-30, 8}, 10), Segment(p, {0, 38}, {30, 8}, 10)));
+    return Union(Segment(p, {0, -40}, {0, 34}, 10),
+                 Union(Segment(p, {0, 38}, {-30, 8}, 10), Segment(p, {0, 38}, {30, 8}, 10)));
   if (name == "music") {
     float head = Circle(p - vec2(-14, -28), 17);
     float stem = Segment(p, {1, -28}, {1, 40}, 6);
@@ -238,74 +239,103 @@ UiSprites::UiSprites() {
     white = add(MakeSprite("white", Rect{r.x + 2, r.y + 2, 4, 4}, vec4(0.f)));
   }
   const float R = 40;  // corner radius of panels and buttons, pixels
-  panel = add(MakeSprite("panel", a.Draw(128, 128, [&](vec2 p) {
-    float d = RoundBox(p, {62, 62}, R);
-    float t = (p.y + 62) / 124;
-    float v = 0.9f + 0.1f * t;
-    float rim = Cover(std::abs(d + 2.5f) - 1.2f);
-    v = v + (1.f - v) * rim;
-    return vec4(v, v, v, Cover(d));
-  }), vec4(48)));
-  panelFlat = add(MakeSprite("panelFlat", a.Draw(128, 128, [&](vec2 p) {
-    return vec4(1, 1, 1, Cover(RoundBox(p, {62, 62}, R)));
-  }), vec4(48)));
-  panelOutline = add(MakeSprite("panelOutline", a.Draw(128, 128, [&](vec2 p) {
-    return vec4(1, 1, 1, Cover(std::abs(RoundBox(p, {60, 60}, R - 2) + 3.f) - 3.f));
-  }), vec4(48)));
-  button = add(MakeSprite("button", a.Draw(160, 160, [&](vec2 p) {
-    const float hh = 78, lip = 13;
-    float d = RoundBox(p, {78, hh}, R + 4);
-    float t = Clamp01((p.y + hh) / (2 * hh));
-    float body = 0.8f + 0.2f * Smooth(0.1f, 1.f, t);
-    // A bright line just under the top edge, a darker lip along the bottom.
-    float top = Cover(std::abs(d + 4.f) - 1.5f) * Smooth(0.55f, 0.9f, t);
-    body += (1.f - body) * top * 0.8f;
-    float lipMix = Smooth(-hh + lip - 1.5f, -hh + lip + 1.5f, p.y);
-    float v = 0.56f + (body - 0.56f) * lipMix;
-    return vec4(v, v, v, Cover(d));
-  }), vec4(56)));
-  shadow = add(MakeSprite("shadow", a.Draw(160, 160, [&](vec2 p) {
-    float d = RoundBox(p, {44, 44}, 30);
-    float alpha = 1.f - Smooth(-18.f, 30.f, d);
-    return vec4(0, 0, 0, alpha * alpha);
-  }), vec4(74)));
-  pill = add(MakeSprite("pill", a.Draw(128, 64, [&](vec2 p) {
-    return vec4(1, 1, 1, Cover(RoundBox(p, {62, 30}, 30)));
-  }), vec4(31, 31, 31, 31)));
-  circle = add(MakeSprite("circle", a.Draw(128, 128, [&](vec2 p) { return vec4(1, 1, 1, Cover(Circle(p, 62))); }),
-                          vec4(0.f)));
-  ring = add(MakeSprite("ring", a.Draw(128, 128, [&](vec2 p) {
-    return vec4(1, 1, 1, Cover(std::abs(Circle(p, 54)) - 8));
-  }), vec4(0.f)));
-  spinner = add(MakeSprite("spinner", a.Draw(256, 256, [&](vec2 p) {
-    const float Rr = 104, half = 13, sweep = 290;
-    float ang = std::atan2(p.x, p.y) * 180.f / 3.14159265f;  // clockwise from the top
-    if (ang < 0) ang += 360;
-    auto at = [&](float deg) {
-      float r = glm::radians(deg);
-      return vec2(std::sin(r), std::cos(r)) * Rr;
-    };
-    float d = ang <= sweep ? std::abs(glm::length(p) - Rr) - half
-                           : std::min(glm::length(p - at(0)), glm::length(p - at(sweep))) - half;
-    float fade = ang <= sweep ? 0.08f + 0.92f * std::pow(ang / sweep, 1.6f) : (ang - sweep < 35 ? 1.f : 0.08f);
-    return vec4(1, 1, 1, Cover(d) * fade);
-  }), vec4(0.f)));
-  vignette = add(MakeSprite("vignette", a.Draw(256, 256, [&](vec2 p) {
-    float r = glm::length(p / vec2(128.f));
-    return vec4(0, 0, 0, 0.85f * Smooth(0.35f, 1.25f, r));
-  }), vec4(0.f)));
-  gradient = add(MakeSprite("gradient", a.Draw(8, 256, [&](vec2 p) {
-    float t = Clamp01((p.y + 128) / 256);
-    return vec4(1, 1, 1, t);
-  }), vec4(0.f)));
+  panel = add(MakeSprite("panel",
+                         a.Draw(128, 128,
+                                [&](vec2 p) {
+                                  float d = RoundBox(p, {62, 62}, R);
+                                  float t = (p.y + 62) / 124;
+                                  float v = 0.9f + 0.1f * t;
+                                  float rim = Cover(std::abs(d + 2.5f) - 1.2f);
+                                  v = v + (1.f - v) * rim;
+                                  return vec4(v, v, v, Cover(d));
+                                }),
+                         vec4(48)));
+  panelFlat = add(MakeSprite("panelFlat",
+                             a.Draw(128, 128,
+                                    [&](vec2 p) {
+                                      return vec4(1, 1, 1, Cover(RoundBox(p, {62, 62}, R)));
+                                    }),
+                             vec4(48)));
+  panelOutline =
+      add(MakeSprite("panelOutline",
+                     a.Draw(128, 128,
+                            [&](vec2 p) {
+                              return vec4(1, 1, 1, Cover(std::abs(RoundBox(p, {60, 60}, R - 2) + 3.f) - 3.f));
+                            }),
+                     vec4(48)));
+  button = add(MakeSprite("button",
+                          a.Draw(160, 160,
+                                 [&](vec2 p) {
+                                   const float hh = 78, lip = 13;
+                                   float d = RoundBox(p, {78, hh}, R + 4);
+                                   float t = Clamp01((p.y + hh) / (2 * hh));
+                                   float body = 0.8f + 0.2f * Smooth(0.1f, 1.f, t);
+                                   // A bright line just under the top edge, a darker lip along the bottom.
+                                   float top = Cover(std::abs(d + 4.f) - 1.5f) * Smooth(0.55f, 0.9f, t);
+                                   body += (1.f - body) * top * 0.8f;
+                                   float lipMix = Smooth(-hh + lip - 1.5f, -hh + lip + 1.5f, p.y);
+                                   float v = 0.56f + (body - 0.56f) * lipMix;
+                                   return vec4(v, v, v, Cover(d));
+                                 }),
+                          vec4(56)));
+  shadow = add(MakeSprite("shadow",
+                          a.Draw(160, 160,
+                                 [&](vec2 p) {
+                                   float d = RoundBox(p, {44, 44}, 30);
+                                   float alpha = 1.f - Smooth(-18.f, 30.f, d);
+                                   return vec4(0, 0, 0, alpha * alpha);
+                                 }),
+                          vec4(74)));
+  pill = add(MakeSprite("pill",
+                        a.Draw(128, 64,
+                               [&](vec2 p) {
+                                 return vec4(1, 1, 1, Cover(RoundBox(p, {62, 30}, 30)));
+                               }),
+                        vec4(31, 31, 31, 31)));
+  circle = add(
+      MakeSprite("circle", a.Draw(128, 128, [&](vec2 p) { return vec4(1, 1, 1, Cover(Circle(p, 62))); }), vec4(0.f)));
+  ring = add(MakeSprite(
+      "ring", a.Draw(128, 128, [&](vec2 p) { return vec4(1, 1, 1, Cover(std::abs(Circle(p, 54)) - 8)); }), vec4(0.f)));
+  spinner = add(MakeSprite("spinner",
+                           a.Draw(256, 256,
+                                  [&](vec2 p) {
+                                    const float Rr = 104, half = 13, sweep = 290;
+                                    float ang = std::atan2(p.x, p.y) * 180.f / 3.14159265f;  // clockwise from the top
+                                    if (ang < 0) ang += 360;
+                                    auto at = [&](float deg) {
+                                      float r = glm::radians(deg);
+                                      return vec2(std::sin(r), std::cos(r)) * Rr;
+                                    };
+                                    float d = ang <= sweep
+                                                  ? std::abs(glm::length(p) - Rr) - half
+                                                  : std::min(glm::length(p - at(0)), glm::length(p - at(sweep))) - half;
+                                    float fade = ang <= sweep ? 0.08f + 0.92f * std::pow(ang / sweep, 1.6f)
+                                                              : (ang - sweep < 35 ? 1.f : 0.08f);
+                                    return vec4(1, 1, 1, Cover(d) * fade);
+                                  }),
+                           vec4(0.f)));
+  vignette = add(MakeSprite("vignette",
+                            a.Draw(256, 256,
+                                   [&](vec2 p) {
+                                     float r = glm::length(p / vec2(128.f));
+                                     return vec4(0, 0, 0, 0.85f * Smooth(0.35f, 1.25f, r));
+                                   }),
+                            vec4(0.f)));
+  gradient = add(MakeSprite("gradient",
+                            a.Draw(8, 256,
+                                   [&](vec2 p) {
+                                     float t = Clamp01((p.y + 128) / 256);
+                                     return vec4(1, 1, 1, t);
+                                   }),
+                            vec4(0.f)));
   // Trim the gradient to its inner columns (no bleed from neighbours).
   gradient->rect = Rect{gradient->rect.x + 2, gradient->rect.y + 1, 4, gradient->rect.height - 2};
 
   const int iconPx = 96;
   const float scale = 128.f / iconPx;
-  for (const char* name : {"play", "back", "chevronLeft", "chevronRight", "caretDown", "close", "check", "plus", "minus",
-                           "pause", "star", "starOutline", "settings", "lock", "home", "cart", "wrench", "trophy",
-                           "arrowUp", "music", "tractor", "camera"}) {
+  for (const char* name : {"play",   "back",   "chevronLeft", "chevronRight", "caretDown", "close", "check", "plus",
+                           "minus",  "pause",  "star",        "starOutline",  "settings",  "lock",  "home",  "cart",
+                           "wrench", "trophy", "arrowUp",     "music",        "tractor",   "camera"}) {
     std::string n = name;
     Rect r = a.Draw(iconPx, iconPx, [n, scale](vec2 p) {
       float d = IconShape(n, p * scale) / scale;

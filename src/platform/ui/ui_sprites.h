@@ -28,18 +28,18 @@ class UiSprites {
 
   std::shared_ptr<Texture> atlas;
 
-  std::shared_ptr<Sprite> white;       // a solid square (plain colour fills)
-  std::shared_ptr<Sprite> panel;       // rounded, lightly shaded (sliced)
-  std::shared_ptr<Sprite> panelFlat;   // rounded, flat (sliced)
-  std::shared_ptr<Sprite> panelOutline;// rounded outline only (sliced): focus and selection rings
-  std::shared_ptr<Sprite> button;      // rounded with shading and a bottom lip (sliced)
-  std::shared_ptr<Sprite> shadow;      // soft blurred rounded rectangle (sliced)
-  std::shared_ptr<Sprite> pill;        // fully rounded ends (sliced)
+  std::shared_ptr<Sprite> white;         // a solid square (plain colour fills)
+  std::shared_ptr<Sprite> panel;         // rounded, lightly shaded (sliced)
+  std::shared_ptr<Sprite> panelFlat;     // rounded, flat (sliced)
+  std::shared_ptr<Sprite> panelOutline;  // rounded outline only (sliced): focus and selection rings
+  std::shared_ptr<Sprite> button;        // rounded with shading and a bottom lip (sliced)
+  std::shared_ptr<Sprite> shadow;        // soft blurred rounded rectangle (sliced)
+  std::shared_ptr<Sprite> pill;          // fully rounded ends (sliced)
   std::shared_ptr<Sprite> circle;
   std::shared_ptr<Sprite> ring;
-  std::shared_ptr<Sprite> spinner;     // arc with a fading tail
-  std::shared_ptr<Sprite> vignette;    // transparent centre, dark edges
-  std::shared_ptr<Sprite> gradient;    // vertical: transparent at the bottom, opaque at the top
+  std::shared_ptr<Sprite> spinner;   // arc with a fading tail
+  std::shared_ptr<Sprite> vignette;  // transparent centre, dark edges
+  std::shared_ptr<Sprite> gradient;  // vertical: transparent at the bottom, opaque at the top
 
   // Icons by name: "back", "play", "settings", "lock", "star", "coin", ...
   std::shared_ptr<Sprite> Icon(std::string_view name) const;

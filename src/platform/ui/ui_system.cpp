@@ -11,9 +11,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace eng::ui {
 namespace {
@@ -160,8 +160,7 @@ void RaycastNode(Transform* t, vec2 p, bool isRoot, std::vector<RaycastHit>& out
     RaycastNode(kids[i], p, false, out, all);
     if (!all && !out.empty()) return;
   }
-  if (c && c->graphic && c->graphic->raycastTarget && c->graphic->isActiveAndEnabled() &&
-      rt->ContainsScreenPoint(p))
+  if (c && c->graphic && c->graphic->raycastTarget && c->graphic->isActiveAndEnabled() && rt->ContainsScreenPoint(p))
     out.push_back(RaycastHit{go, c->graphic});
 }
 
@@ -202,9 +201,7 @@ RectTransform::NodeCache& UiNode(RectTransform* rt) {
   return c;
 }
 
-UiSystem* UiSystem::Current() {
-  return Runtime::HasCurrent() ? Runtime::Current().GetSystem<UiSystem>() : nullptr;
-}
+UiSystem* UiSystem::Current() { return Runtime::HasCurrent() ? Runtime::Current().GetSystem<UiSystem>() : nullptr; }
 
 std::vector<Canvas*> UiSystem::DrawOrder() const {
   std::vector<Canvas*> out;

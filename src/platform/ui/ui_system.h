@@ -34,10 +34,10 @@ RectTransform::NodeCache& UiNode(RectTransform* rt);
 
 struct UiStats {
   int canvases = 0;
-  int nodes = 0;      // UI objects visited
-  int graphics = 0;   // graphics submitted
-  int rebuilt = 0;    // meshes rebuilt this frame
-  int culled = 0;     // outside their clip rectangle
+  int nodes = 0;     // UI objects visited
+  int graphics = 0;  // graphics submitted
+  int rebuilt = 0;   // meshes rebuilt this frame
+  int culled = 0;    // outside their clip rectangle
   int triangles = 0;
 };
 

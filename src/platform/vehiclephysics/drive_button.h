@@ -16,9 +16,9 @@ class GameObject;
 
 class DriveButton : public Component, public ui::IPointerDownHandler, public ui::IPointerUpHandler {
  public:
-  float input = 0;           // 0..1
-  float sensitivity = 6.f;   // rise per second while held
-  float gravity = 6.f;       // fall per second once let go
+  float input = 0;          // 0..1
+  float sensitivity = 6.f;  // rise per second while held
+  float gravity = 6.f;      // fall per second once let go
   bool pressing = false;
   Ref<GameObject> cachedObject;
 

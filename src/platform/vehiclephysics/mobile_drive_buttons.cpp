@@ -170,11 +170,20 @@ void MobileDriveButtons::ChangeControlsMode() {
   using MC = VehicleSettings::MobileController;
   VehicleSettings& s = VehicleSettings::Instance();
   switch (controlsModeIndex) {
-    case 0: s.mobileController = MC::TouchScreen; break;
-    case 1: s.mobileController = MC::SteeringWheel; break;
-    case 2: s.mobileController = MC::Gyro; break;
-    case 3: s.mobileController = MC::Joystick; break;
-    default: break;
+    case 0:
+      s.mobileController = MC::TouchScreen;
+      break;
+    case 1:
+      s.mobileController = MC::SteeringWheel;
+      break;
+    case 2:
+      s.mobileController = MC::Gyro;
+      break;
+    case 3:
+      s.mobileController = MC::Joystick;
+      break;
+    default:
+      break;
   }
 }
 

@@ -37,8 +37,8 @@ class MobileDriveButtons final : public Component {
   float leftGasOnlyInput = 0, rightGasOnlyInput = 0;
   int controlsModeIndex = 0;  // 0 touch buttons, 1 steering wheel, 2 tilt, 3 joystick
   int gasModeIndex = 0;
-  float orgMaxSpeed = 0;      // the tractor's base top speed, latched on the first use of the range lever
-  VehicleInputs lastInputs;   // what went to the tractor this frame
+  float orgMaxSpeed = 0;     // the tractor's base top speed, latched on the first use of the range lever
+  VehicleInputs lastInputs;  // what went to the tractor this frame
 
   // The tilt axis (-1..1) a device's accelerometer feeds; tests set it.
   static void SetTiltAxis(float value);

@@ -55,8 +55,8 @@ struct WheelSpec {
   float spring, damper, travel;
 };
 
-WheelCollider* MakeWheel(const WheelSpec& s, Transform* parent, WheelFrictionCurve forward,
-                         WheelFrictionCurve sideways, GameObject*& wheelObject) {
+WheelCollider* MakeWheel(const WheelSpec& s, Transform* parent, WheelFrictionCurve forward, WheelFrictionCurve sideways,
+                         GameObject*& wheelObject) {
   wheelObject = Child(s.name, parent, s.top);
   auto* wc = wheelObject->AddComponent<WheelCollider>();
   wc->radius = s.radius;
@@ -123,21 +123,45 @@ GameObject* BuildReferenceTractor(const ReferenceVehicleOptions& o) {
   WheelFrictionCurve frontSideways{0.25f, 0.6f, 0.6f, 0.5f, 1.f};
   float frontTop = Tuning::kFrontRadius + 0.06f, rearTop = Tuning::kRearRadius + 0.06f;
   const WheelSpec wheels[] = {
-      {"FL", {-0.78f, frontTop, Tuning::kFrontAxleZ}, Tuning::kFrontRadius, 0.28f, 45.f, Tuning::kFrontSpring, 9000.f,
+      {"FL",
+       {-0.78f, frontTop, Tuning::kFrontAxleZ},
+       Tuning::kFrontRadius,
+       0.28f,
+       45.f,
+       Tuning::kFrontSpring,
+       9000.f,
        Tuning::kTravel},
-      {"FR", {0.78f, frontTop, Tuning::kFrontAxleZ}, Tuning::kFrontRadius, 0.28f, 45.f, Tuning::kFrontSpring, 9000.f,
+      {"FR",
+       {0.78f, frontTop, Tuning::kFrontAxleZ},
+       Tuning::kFrontRadius,
+       0.28f,
+       45.f,
+       Tuning::kFrontSpring,
+       9000.f,
        Tuning::kTravel},
-      {"RL", {-0.88f, rearTop, Tuning::kRearAxleZ}, Tuning::kRearRadius, 0.46f, 140.f, Tuning::kRearSpring, 14000.f,
+      {"RL",
+       {-0.88f, rearTop, Tuning::kRearAxleZ},
+       Tuning::kRearRadius,
+       0.46f,
+       140.f,
+       Tuning::kRearSpring,
+       14000.f,
        Tuning::kTravel},
-      {"RR", {0.88f, rearTop, Tuning::kRearAxleZ}, Tuning::kRearRadius, 0.46f, 140.f, Tuning::kRearSpring, 14000.f,
+      {"RR",
+       {0.88f, rearTop, Tuning::kRearAxleZ},
+       Tuning::kRearRadius,
+       0.46f,
+       140.f,
+       Tuning::kRearSpring,
+       14000.f,
        Tuning::kTravel},
   };
   GameObject* wheelRoot = Child("Wheels", t, vec3(0.f));
   GameObject* modelRoot = Child("WheelModels", t, vec3(0.f));
-  Ref<VehicleWheel>* slots[] = {&vc->FrontLeftWheelCollider, &vc->FrontRightWheelCollider,
-                                &vc->RearLeftWheelCollider, &vc->RearRightWheelCollider};
-  Ref<Transform>* models[] = {&vc->FrontLeftWheelTransform, &vc->FrontRightWheelTransform,
-                              &vc->RearLeftWheelTransform, &vc->RearRightWheelTransform};
+  Ref<VehicleWheel>* slots[] = {&vc->FrontLeftWheelCollider, &vc->FrontRightWheelCollider, &vc->RearLeftWheelCollider,
+                                &vc->RearRightWheelCollider};
+  Ref<Transform>* models[] = {&vc->FrontLeftWheelTransform, &vc->FrontRightWheelTransform, &vc->RearLeftWheelTransform,
+                              &vc->RearRightWheelTransform};
   std::shared_ptr<Material> rubber, rim, paint, dark, glass;
   if (o.visuals) {
     rubber = Paint({0.07f, 0.07f, 0.075f, 1}, 0.f, 0.25f);

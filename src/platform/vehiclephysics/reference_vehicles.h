@@ -15,11 +15,11 @@ namespace eng {
 class GameObject;
 
 struct ReferenceVehicleOptions {
-  vec3 position{0.f};              // the ground point under the vehicle's middle
+  vec3 position{0.f};  // the ground point under the vehicle's middle
   quat rotation{1.f, 0.f, 0.f, 0.f};
-  bool visuals = true;             // meshes and materials (off keeps headless tests lean)
-  bool sounds = true;              // the synthesised engine and horn clips
-  float mass = 0;                  // kg; 0 keeps the reference mass
+  bool visuals = true;  // meshes and materials (off keeps headless tests lean)
+  bool sounds = true;   // the synthesised engine and horn clips
+  float mass = 0;       // kg; 0 keeps the reference mass
 };
 
 // Reference figures, for tests that check the tuning against physics.

@@ -114,7 +114,8 @@ void VehicleCamera::ChaseUpdate(float dt) {
   }
   quat look = LookRotation(aim - pos, kUp) * AngleAxis(tilt_, kForward);
   transform()->SetPositionAndRotation(pos, look);
-  fov_ = TPSMinimumFOV + (TPSMaximumFOV - TPSMinimumFOV) * std::clamp(car->speed / std::max(1.f, car->maxspeed), 0.f, 1.f);
+  fov_ =
+      TPSMinimumFOV + (TPSMaximumFOV - TPSMinimumFOV) * std::clamp(car->speed / std::max(1.f, car->maxspeed), 0.f, 1.f);
 }
 
 void VehicleCamera::LateUpdate() {
@@ -131,10 +132,13 @@ void VehicleCamera::LateUpdate() {
 
   Transform* target = car->transform();
   switch (cameraMode) {
-    case CameraMode::TPS: ChaseUpdate(dt); break;
+    case CameraMode::TPS:
+      ChaseUpdate(dt);
+      break;
     case CameraMode::FPS:
-      transform()->SetPositionAndRotation(target->TransformPoint(FPSOffset),
-                                          target->rotation() * AngleAxis(orbitX, kUp) * AngleAxis(6.f + orbitY, kRight));
+      transform()->SetPositionAndRotation(
+          target->TransformPoint(FPSOffset),
+          target->rotation() * AngleAxis(orbitX, kUp) * AngleAxis(6.f + orbitY, kRight));
       fov_ = 70.f;
       break;
     case CameraMode::TOP: {

@@ -26,19 +26,19 @@ class VehicleCamera final : public Component {
   Ref<VehicleController> playerCar;
 
   // --- chase ---
-  float TPSDistance = 9.f;          // metres behind
-  float TPSHeight = 3.2f;           // metres above the tractor's origin
-  float TPSHeightDamping = 4.f;     // per second
-  float TPSRotationDamping = 3.f;   // per second
-  float TPSTiltMaximum = 12.f;      // degrees of roll into a turn
-  float TPSTiltMultiplier = 1.5f;   // degrees per m/s^2 of sideways acceleration
+  float TPSDistance = 9.f;                           // metres behind
+  float TPSHeight = 3.2f;                            // metres above the tractor's origin
+  float TPSHeightDamping = 4.f;                      // per second
+  float TPSRotationDamping = 3.f;                    // per second
+  float TPSTiltMaximum = 12.f;                       // degrees of roll into a turn
+  float TPSTiltMultiplier = 1.5f;                    // degrees per m/s^2 of sideways acceleration
   float TPSMinimumFOV = 52.f, TPSMaximumFOV = 64.f;  // degrees, by speed
   bool adaptiveCamera = true;
   bool useOrbitInTPSCameraMode = true;
   float orbitXSpeed = 0.25f, orbitYSpeed = 0.15f;  // degrees per pixel dragged
-  float orbitResetTime = 2.f;       // seconds an untouched orbit waits before it is cleared
-  float orbitResetSpeed = 25.f;     // km/h needed for that
-  float orbitX = 0, orbitY = 0;     // degrees the player dragged in
+  float orbitResetTime = 2.f;                      // seconds an untouched orbit waits before it is cleared
+  float orbitResetSpeed = 25.f;                    // km/h needed for that
+  float orbitX = 0, orbitY = 0;                    // degrees the player dragged in
   // --- in-cab and top ---
   vec3 FPSOffset{0.f, 2.05f, -1.05f};  // local to the tractor: the driver's eyes
   float TOPHeight = 28.f;

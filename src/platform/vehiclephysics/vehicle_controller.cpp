@@ -28,18 +28,22 @@ Rigidbody* VehicleController::rigid() const {
 
 std::vector<VehicleWheel*> VehicleController::AllWheels() const {
   std::vector<VehicleWheel*> out;
-  for (const Ref<VehicleWheel>* w : {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider,
-                                     &RearRightWheelCollider})
+  for (const Ref<VehicleWheel>* w :
+       {&FrontLeftWheelCollider, &FrontRightWheelCollider, &RearLeftWheelCollider, &RearRightWheelCollider})
     if (*w) out.push_back(w->get());
   return out;
 }
 
 VehicleWheel* VehicleController::Wheel(WheelCorner corner) const {
   switch (corner) {
-    case WheelCorner::FrontLeft: return FrontLeftWheelCollider.get();
-    case WheelCorner::FrontRight: return FrontRightWheelCollider.get();
-    case WheelCorner::RearLeft: return RearLeftWheelCollider.get();
-    case WheelCorner::RearRight: return RearRightWheelCollider.get();
+    case WheelCorner::FrontLeft:
+      return FrontLeftWheelCollider.get();
+    case WheelCorner::FrontRight:
+      return FrontRightWheelCollider.get();
+    case WheelCorner::RearLeft:
+      return RearLeftWheelCollider.get();
+    case WheelCorner::RearRight:
+      return RearRightWheelCollider.get();
   }
   return nullptr;
 }
@@ -74,8 +78,10 @@ void VehicleController::FindParts() {
     if (!w) continue;
     w->carController = this;
     w->corner = corners[i];
-    if (IsFront(corners[i])) w->canSteer = true;
-    else w->canHandbrake = true;
+    if (IsFront(corners[i]))
+      w->canSteer = true;
+    else
+      w->canHandbrake = true;
     if (!*models[i] && w->wheelModel) *models[i] = w->wheelModel;
     if (!w->wheelModel && *models[i]) w->wheelModel = *models[i];
   }
@@ -150,8 +156,10 @@ void VehicleController::KillEngine() {
 }
 
 void VehicleController::KillOrStartEngine() {
-  if (engineRunning) KillEngine();
-  else StartEngine();
+  if (engineRunning)
+    KillEngine();
+  else
+    StartEngine();
 }
 
 void VehicleController::GearShiftUp() {
@@ -165,8 +173,10 @@ void VehicleController::GearShiftUp() {
 
 void VehicleController::GearShiftDown() {
   if (changingGear) return;
-  if (direction == 1 && currentGear > 0) StartGearChange(currentGear - 1);
-  else if (direction == 1) StartGearChange(-1);
+  if (direction == 1 && currentGear > 0)
+    StartGearChange(currentGear - 1);
+  else if (direction == 1)
+    StartGearChange(-1);
 }
 
 Routine VehicleController::ChangeGear(int gear) {

@@ -45,12 +45,12 @@ struct SteeringSettings {
 };
 
 struct AssistSettings {
-  float absSlip = 0.2f;           // ABS releases a wheel slipping backwards past this slip ratio
-  float tcsSlip = 0.25f;          // TCS trims a wheel spinning past this slip ratio
-  float espThreshold = 0.12f;     // rad/s of yaw error before ESP brakes a wheel
-  float espStrength = 0.5f;       // share of the brake torque ESP may use
+  float absSlip = 0.2f;                 // ABS releases a wheel slipping backwards past this slip ratio
+  float tcsSlip = 0.25f;                // TCS trims a wheel spinning past this slip ratio
+  float espThreshold = 0.12f;           // rad/s of yaw error before ESP brakes a wheel
+  float espStrength = 0.5f;             // share of the brake torque ESP may use
   float steeringHelperStrength = 0.1f;  // yaw-rate excess removed per step by the steering helper
-  float governorBand = 2.f;       // km/h below the top speed where the throttle fades out
+  float governorBand = 2.f;             // km/h below the top speed where the throttle fades out
 };
 
 class VehicleController final : public Component {
@@ -70,15 +70,15 @@ class VehicleController final : public Component {
   GearboxSettings gearbox;
   SteeringSettings steering;
   AssistSettings assists;
-  float maxspeed = 40.f;        // km/h, the current top speed (the governor's)
-  float orgMaxSpeed = 0;        // km/h, the top speed it was built with; latched on the first frame
-  float brakeTorque = 6000.f;   // N m per wheel at full brake
+  float maxspeed = 40.f;            // km/h, the current top speed (the governor's)
+  float orgMaxSpeed = 0;            // km/h, the top speed it was built with; latched on the first frame
+  float brakeTorque = 6000.f;       // N m per wheel at full brake
   float handbrakeTorque = 12000.f;  // N m per handbrake wheel
   WheelType wheelType = WheelType::RWD;
-  float biasedWheelTorque = 60.f;   // percent of the torque to the rear in the biased layout
+  float biasedWheelTorque = 60.f;  // percent of the torque to the rear in the biased layout
   bool ABS = true, ESP = false, TCS = true, steeringHelper = true;
   bool runEngineAtAwake = true;
-  bool semiAutomaticGear = false;   // gears change only by GearShiftUp / GearShiftDown / ChangeGear
+  bool semiAutomaticGear = false;  // gears change only by GearShiftUp / GearShiftDown / ChangeGear
 
   // --- inputs (see vehicle_input.h for the one path drivers use) ---
   float gasInput = 0, brakeInput = 0, steerInput = 0, handbrakeInput = 0;
@@ -87,18 +87,18 @@ class VehicleController final : public Component {
   bool leftWheelOnly = false, rightWheelOnly = false;
 
   // --- state ---
-  float speed = 0;          // km/h, always >= 0
+  float speed = 0;  // km/h, always >= 0
   float engineRPM = 0;
   bool engineRunning = false;
-  int currentGear = 0;      // 0-based forward gear
-  int direction = 1;        // 1 forward, -1 reverse
-  bool NGear = false;       // neutral
+  int currentGear = 0;  // 0-based forward gear
+  int direction = 1;    // 1 forward, -1 reverse
+  bool NGear = false;   // neutral
   bool changingGear = false;
   bool isSleeping = false;  // the body sleeps; clear it to wake the tractor
   bool lowBeamHeadLightsOn = false, highBeamHeadLightsOn = false;
   IndicatorsOn indicatorsOn = IndicatorsOn::Off;
-  float indicatorTimer = 0; // seconds, advanced every frame; lights reset it (1 s blink cycle)
-  float steerAngle = 0;     // degrees, the steering's current angle at the wheels
+  float indicatorTimer = 0;  // seconds, advanced every frame; lights reset it (1 s blink cycle)
+  float steerAngle = 0;      // degrees, the steering's current angle at the wheels
 
   // --- sounds ---
   std::shared_ptr<AudioMixer> audioMixer;
@@ -110,13 +110,13 @@ class VehicleController final : public Component {
 
   // --- wheelie ---
   bool isWheelieCoolingDown = false;
-  float wheelieTimer = 1.f;         // energy gauge, 1 = full
-  float wheelieMaxDuration = 5.f;   // seconds to drain (and to refill) the gauge
+  float wheelieTimer = 1.f;        // energy gauge, 1 = full
+  float wheelieMaxDuration = 5.f;  // seconds to drain (and to refill) the gauge
   bool isWheeliePressed = false;
-  float wheelieMultiplier = 0;      // 0..1 of the full lift
-  float wheelieStartSpeed = 1.f;    // per second
-  float wheelieStopSpeed = 2.f;     // per second
-  float rotAngle = 0;               // degrees of the pivot, negative lifts the front
+  float wheelieMultiplier = 0;    // 0..1 of the full lift
+  float wheelieStartSpeed = 1.f;  // per second
+  float wheelieStopSpeed = 2.f;   // per second
+  float rotAngle = 0;             // degrees of the pivot, negative lifts the front
   Ref<Transform> chassisTrans, wheelieChassisPivotTrans, wheelFLOffset, wheelFROffset;
 
   // --- trolley ---

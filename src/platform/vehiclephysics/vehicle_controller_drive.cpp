@@ -93,9 +93,12 @@ void VehicleController::Drive(float dt) {
   // Each wheel picks its drive for this step.
   for (VehicleWheel* w : AllWheels()) {
     if (!w->isActiveAndEnabled()) continue;
-    if (leftWheelOnly) w->LeftOnlyWheels();
-    else if (rightWheelOnly) w->RightOnlyWheels();
-    else w->NormalDrive();
+    if (leftWheelOnly)
+      w->LeftOnlyWheels();
+    else if (rightWheelOnly)
+      w->RightOnlyWheels();
+    else
+      w->NormalDrive();
   }
 }
 

@@ -13,7 +13,7 @@
 namespace eng {
 
 namespace {
-constexpr float kWheelieMinSpeed = 20.f;  // km/h; the lift starts only above it
+constexpr float kWheelieMinSpeed = 20.f;    // km/h; the lift starts only above it
 constexpr float kWheelieFullAngle = -35.f;  // degrees of the pivot at full lift
 }  // namespace
 

@@ -15,9 +15,9 @@ struct EngineSettings {
   float maxEngineRPM = 2600.f;    // governed maximum
   // Fraction of maxEngineTorque against revs (rpm, fraction), in rising rpm.
   std::vector<vec2> torqueCurve = {{800.f, 0.72f}, {1300.f, 0.92f}, {1700.f, 1.0f}, {2200.f, 0.93f}, {2600.f, 0.78f}};
-  float rpmResponse = 6.f;          // per second: how quickly revs follow their target
-  float engineBrakeTorque = 40.f;   // N m at the flywheel against rolling with the throttle closed
-  float freeRevRange = 0.6f;        // share of the rev range the throttle reaches while declutched
+  float rpmResponse = 6.f;         // per second: how quickly revs follow their target
+  float engineBrakeTorque = 40.f;  // N m at the flywheel against rolling with the throttle closed
+  float freeRevRange = 0.6f;       // share of the rev range the throttle reaches while declutched
 };
 
 // Linear interpolation in the curve, flat beyond its ends.

@@ -9,11 +9,11 @@ namespace eng {
 class VehicleController;
 
 struct VehicleInputs {
-  float gasInput = 0;        // 0..1
-  float brakeInput = 0;      // 0..1
-  float steerInput = 0;      // -1 (left) .. 1 (right)
-  float handbrakeInput = 0;  // 0..1
-  bool leftWheelOnly = false;   // drive the left wheels, brake the right ones
+  float gasInput = 0;          // 0..1
+  float brakeInput = 0;        // 0..1
+  float steerInput = 0;        // -1 (left) .. 1 (right)
+  float handbrakeInput = 0;    // 0..1
+  bool leftWheelOnly = false;  // drive the left wheels, brake the right ones
   bool rightWheelOnly = false;
 };
 

@@ -12,8 +12,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/lens_flare.h"
 #include "platform/render/light.h"
-#include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_camera.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_scene_manager.h"
 #include "platform/vehiclephysics/vehicle_settings.h"
 
@@ -22,10 +22,14 @@ namespace eng {
 namespace {
 vec4 LampColour(VehicleLight::LightType t) {
   switch (t) {
-    case VehicleLight::LightType::BrakeLight: return {1.f, 0.1f, 0.05f, 1};
-    case VehicleLight::LightType::Indicator: return {1.f, 0.55f, 0.05f, 1};
-    case VehicleLight::LightType::ReverseLight: return {1.f, 1.f, 1.f, 1};
-    default: return {1.f, 0.95f, 0.85f, 1};
+    case VehicleLight::LightType::BrakeLight:
+      return {1.f, 0.1f, 0.05f, 1};
+    case VehicleLight::LightType::Indicator:
+      return {1.f, 0.55f, 0.05f, 1};
+    case VehicleLight::LightType::ReverseLight:
+      return {1.f, 1.f, 1.f, 1};
+    default:
+      return {1.f, 0.95f, 0.85f, 1};
   }
 }
 }  // namespace
@@ -155,11 +159,20 @@ void VehicleLight::Update() {
       Lighting(target);
       break;
     }
-    case LightType::ReverseLight: Lighting(c->direction == -1 ? 1.f : 0.f); break;
-    case LightType::ParkLight: Lighting(c->lowBeamHeadLightsOn ? 0.5f : 0.f); break;
-    case LightType::HighBeamHeadLight: Lighting(c->highBeamHeadLightsOn ? 1.f : 0.f, 200.f, 45.f); break;
-    case LightType::Indicator: IndicatorStep(); break;
-    case LightType::External: break;
+    case LightType::ReverseLight:
+      Lighting(c->direction == -1 ? 1.f : 0.f);
+      break;
+    case LightType::ParkLight:
+      Lighting(c->lowBeamHeadLightsOn ? 0.5f : 0.f);
+      break;
+    case LightType::HighBeamHeadLight:
+      Lighting(c->highBeamHeadLightsOn ? 1.f : 0.f, 200.f, 45.f);
+      break;
+    case LightType::Indicator:
+      IndicatorStep();
+      break;
+    case LightType::External:
+      break;
   }
 }
 

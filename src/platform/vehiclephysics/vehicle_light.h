@@ -18,16 +18,23 @@ class VehicleController;
 
 class VehicleLight final : public Component {
  public:
-  enum class LightType { HeadLight = 0, BrakeLight = 1, ReverseLight = 2, Indicator = 3, ParkLight = 4,
-                         HighBeamHeadLight = 5, External = 6 };
+  enum class LightType {
+    HeadLight = 0,
+    BrakeLight = 1,
+    ReverseLight = 2,
+    Indicator = 3,
+    ParkLight = 4,
+    HighBeamHeadLight = 5,
+    External = 6
+  };
 
   LightType lightType = LightType::HeadLight;
-  float inertia = 1.f;          // speed factor of intensity changes
-  int refreshRate = 30;         // flare updates per second
+  float inertia = 1.f;   // speed factor of intensity changes
+  int refreshRate = 30;  // flare updates per second
   float flareBrightness = 1.5f;
 
   Ref<VehicleController> carController;
-  Ref<Light> light;             // on this object (made at start when missing)
+  Ref<Light> light;  // on this object (made at start when missing)
   Ref<LensFlare> lensFlare;
   Ref<AudioSource> indicatorSound;
   bool parkLightFound = false, highBeamLightFound = false;

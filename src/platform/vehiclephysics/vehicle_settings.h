@@ -21,8 +21,8 @@ class VehicleSettings {
 
   ControllerType controllerType = ControllerType::Mobile;
   MobileController mobileController = MobileController::TouchScreen;
-  bool automaticGear = true;  // the gearbox shifts itself
-  bool autoReverse = true;    // holding the brake at a standstill selects reverse; then the pedals swap
+  bool automaticGear = true;     // the gearbox shifts itself
+  bool autoReverse = true;       // holding the brake at a standstill selects reverse; then the pedals swap
   float gyroSensitivity = 2.5f;  // tilt: steering per unit of the tilt axis
   std::shared_ptr<AudioClip> indicatorClip;
 };

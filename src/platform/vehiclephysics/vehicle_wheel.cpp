@@ -95,7 +95,8 @@ void VehicleWheel::RightOnlyWheels() {
 bool VehicleWheel::AlignPosition(float dt) {
   WheelCollider* wc = wheelCollider();
   if (!wheelModel) {
-    std::string tractor = carController ? carController->gameObject()->name() : transform()->root()->gameObject()->name();
+    std::string tractor =
+        carController ? carController->gameObject()->name() : transform()->root()->gameObject()->name();
     Log::Error(gameObject()->name() + " wheel of the " + tractor + " is missing wheel model. This wheel is disabled");
     SetEnabled(false);
     return false;
@@ -108,8 +109,7 @@ bool VehicleWheel::AlignPosition(float dt) {
   WheelHit hit;
   // In the air the wheel hangs at full extension.
   float target = 0;
-  if (wc->GetGroundHit(hit))
-    target = 1.f - (glm::dot(pos - hit.point, up) - wc->radius * t->lossyScale().y) / travel;
+  if (wc->GetGroundHit(hit)) target = 1.f - (glm::dot(pos - hit.point, up) - wc->radius * t->lossyScale().y) / travel;
   compression_ += (target - compression_) * std::clamp(dt * 50.f, 0.f, 1.f);
   if (!positionOverride) {
     vec3 p = pos + up * ((compression_ - 1.f) * travel) + up * offsetY;

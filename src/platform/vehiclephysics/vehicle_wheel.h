@@ -20,14 +20,14 @@ class WheelCollider;
 class VehicleWheel final : public Component {
  public:
   // --- settings ---
-  Ref<Transform> wheelModel;        // the visible wheel this corner moves
-  float camber = 0;                 // degrees, positive tops the wheel outwards
-  bool positionOverride = false;    // when set, alignment never moves the model
-  float offsetY = 0;                // metres the model sits above where the travel puts it (tyre size)
-  bool canPower = true;             // takes engine torque in normal drive when its axle is driven
-  bool canSteer = false;            // front wheels
+  Ref<Transform> wheelModel;      // the visible wheel this corner moves
+  float camber = 0;               // degrees, positive tops the wheel outwards
+  bool positionOverride = false;  // when set, alignment never moves the model
+  float offsetY = 0;              // metres the model sits above where the travel puts it (tyre size)
+  bool canPower = true;           // takes engine torque in normal drive when its axle is driven
+  bool canSteer = false;          // front wheels
   bool canBrake = true;
-  bool canHandbrake = false;        // rear wheels
+  bool canHandbrake = false;  // rear wheels
   float powerMultiplier = 1.f;
   float steeringMultiplier = 1.f;
   float brakingMultiplier = 1.f;

@@ -35,15 +35,18 @@ struct Slot {
 
 const std::vector<Slot>& Slots() {
   static const std::vector<Slot> slots = {
-      {"bumperProfile", [](VehicleProfile& p) { return p.bumperProfile.get(); }, [](VehicleProfile& p, int i) { p.PreviewBumper(i); }},
+      {"bumperProfile", [](VehicleProfile& p) { return p.bumperProfile.get(); },
+       [](VehicleProfile& p, int i) { p.PreviewBumper(i); }},
       {"bumperAccessoriesList", [](VehicleProfile& p) { return p.bumperAccessoriesList.get(); },
        [](VehicleProfile& p, int i) { p.PreviewBumperAccessory(i, 0); }},
       {"bumperAccessoriesFlagsList", [](VehicleProfile& p) { return p.bumperAccessoriesFlagsList.get(); },
        [](VehicleProfile& p, int i) { p.PreviewBumperFlag(i, 0); }},
       {"bumperChainsList", [](VehicleProfile& p) { return p.bumperChainsList.get(); },
        [](VehicleProfile& p, int i) { p.PreviewBumperChains(i); }},
-      {"roofProfile", [](VehicleProfile& p) { return p.roofProfile.get(); }, [](VehicleProfile& p, int i) { p.PreviewRoof(i); }},
-      {"wooferProfile", [](VehicleProfile& p) { return p.wooferProfile.get(); }, [](VehicleProfile& p, int i) { p.PreviewWoofer(i); }},
+      {"roofProfile", [](VehicleProfile& p) { return p.roofProfile.get(); },
+       [](VehicleProfile& p, int i) { p.PreviewRoof(i); }},
+      {"wooferProfile", [](VehicleProfile& p) { return p.wooferProfile.get(); },
+       [](VehicleProfile& p, int i) { p.PreviewWoofer(i); }},
       {"steeringProfile", [](VehicleProfile& p) { return p.steeringProfile.get(); },
        [](VehicleProfile& p, int i) { p.PreviewSteering(i); }},
       {"silencerProfile", [](VehicleProfile& p) { return p.silencerProfile.get(); },
@@ -56,11 +59,14 @@ const std::vector<Slot>& Slots() {
        [](VehicleProfile& p, int i) { p.PreviewFrontIndicatorLight(i); }},
       {"rearIndicatorLightList", [](VehicleProfile& p) { return p.rearIndicatorLightList.get(); },
        [](VehicleProfile& p, int i) { p.PreviewRearIndicatorLight(i); }},
-      {"tireList", [](VehicleProfile& p) { return p.tireList.get(); }, [](VehicleProfile& p, int i) { p.PreviewTire(i, 0); }},
-      {"rimList", [](VehicleProfile& p) { return p.rimList.get(); }, [](VehicleProfile& p, int i) { p.PreviewRim(i, 0); }},
+      {"tireList", [](VehicleProfile& p) { return p.tireList.get(); },
+       [](VehicleProfile& p, int i) { p.PreviewTire(i, 0); }},
+      {"rimList", [](VehicleProfile& p) { return p.rimList.get(); },
+       [](VehicleProfile& p, int i) { p.PreviewRim(i, 0); }},
       {"wheelSpinnerList", [](VehicleProfile& p) { return p.wheelSpinnerList.get(); },
        [](VehicleProfile& p, int i) { p.PreviewSpinner(i, 0); }},
-      {"wheelLedList", [](VehicleProfile& p) { return p.wheelLedList.get(); }, [](VehicleProfile& p, int i) { p.PreviewWheelLed(i, 0); }},
+      {"wheelLedList", [](VehicleProfile& p) { return p.wheelLedList.get(); },
+       [](VehicleProfile& p, int i) { p.PreviewWheelLed(i, 0); }},
   };
   return slots;
 }
@@ -88,12 +94,14 @@ void CheckContentInstances(const GameContent& content, ContentLibrary& report) {
     }
     if (!p->carController) problem("its VehicleProfile found no VehicleController on the tractor");
     for (auto* slot : {&p->tempTireFL, &p->tempTireFR, &p->tempTireRL, &p->tempTireRR})
-      if (!*slot) problem("a wheel slot is missing: the controller has no wheel model for it");
+      if (!*slot)
+        problem("a wheel slot is missing: the controller has no wheel model for it");
       else if (!(*slot)->gameObject()->GetComponents<eng::MeshRenderer>().empty())
         problem("a wheel model still draws its placeholder after start-up");
     if (!p->current_Tire_FL_Go || !p->current_Tire_RR_Go) problem("no tyres were placed at start-up");
     if (!p->realtime_headlight) problem("realtime_headlight is not a light");
-    if (!p->tractorRoot || !p->wheelFLOffset || !p->wheelFROffset) problem("the wheelie pose transforms were not found");
+    if (!p->tractorRoot || !p->wheelFLOffset || !p->wheelFROffset)
+      problem("the wheelie pose transforms were not found");
     for (const auto& line : log.lines())
       if (line.level == eng::LogLevel::Error) problem("building and starting it logged: " + line.text);
 
@@ -106,7 +114,8 @@ void CheckContentInstances(const GameContent& content, ContentLibrary& report) {
         slot.preview(*p, static_cast<int>(i));
         for (const auto& line : log.lines())
           if (line.level == eng::LogLevel::Error)
-            problem(std::string("placing item ") + std::to_string(i) + " of its " + slot.field + " logged: " + line.text);
+            problem(std::string("placing item ") + std::to_string(i) + " of its " + slot.field +
+                    " logged: " + line.text);
       }
       slot.preview(*p, -1);
     }

@@ -41,7 +41,8 @@ void CheckGameContent(const GameContent& content, ContentLibrary& report) {
     report.AddError("characters", "", "there is no driver figure: declare the template \"Driver\"");
   } else {
     std::string file = lib.FileOf("templates", "Driver");
-    if (!driver->Count("CharacterManager")) report.AddError(file, "/templates/Driver", "the driver needs a CharacterManager");
+    if (!driver->Count("CharacterManager"))
+      report.AddError(file, "/templates/Driver", "the driver needs a CharacterManager");
     if (!driver->Count("Animator")) report.AddError(file, "/templates/Driver", "the driver needs an Animator");
   }
 }

@@ -24,8 +24,8 @@ namespace game {
 
 using eng::GameObject;
 using eng::content::BuildContext;
-using eng::content::ContentTemplate;
 using eng::content::ComponentStep;
+using eng::content::ContentTemplate;
 using eng::content::Fields;
 using eng::content::NodeRef;
 
@@ -126,9 +126,12 @@ void CheckListRole(eng::content::ContentLibrary& lib, const std::string& role, c
       }
       std::string path = base + "/" + std::to_string(i) + "/itemTemplate";
       if (decal < 0 || text < 0)
-        lib.AddErrorOnce(file, path, "template '" + t->name() + "' needs the direct children \"Decal\" and \"Text\" (used as " + role + ")");
+        lib.AddErrorOnce(
+            file, path,
+            "template '" + t->name() + "' needs the direct children \"Decal\" and \"Text\" (used as " + role + ")");
       else if (!t->nodes()[text].Has("TextMesh"))
-        lib.AddErrorOnce(file, path, "template '" + t->name() + "': its \"Text\" child needs a TextMesh (used as " + role + ")");
+        lib.AddErrorOnce(file, path,
+                         "template '" + t->name() + "': its \"Text\" child needs a TextMesh (used as " + role + ")");
     }
   }
 }
@@ -140,8 +143,7 @@ ComponentStep ReadVehicleProfile(Fields& f) {
     std::string vehicleName;
     int vehicleCost = 50000;
     bool isUnlocked = false;
-    NodeRef bumperRoot, roofRoot, steeringRoot, playerRoot, leftHandIK, rightHandIK, leftLegIK, rightLegIK,
-        headlight;
+    NodeRef bumperRoot, roofRoot, steeringRoot, playerRoot, leftHandIK, rightHandIK, leftLegIK, rightLegIK, headlight;
     std::vector<NodeRef> silencerRoot;
     ModificationList lists[16];
     std::shared_ptr<EngineModificationProfile> engines;
@@ -153,11 +155,22 @@ ComponentStep ReadVehicleProfile(Fields& f) {
     float rotAngle = 0;
     float wheel[4] = {0.4f, 1.f, 0.611f, 1.f};
   };
-  static const char* const kLists[16] = {
-      "bumperProfile",           "roofProfile",           "wooferProfile",          "steeringProfile",
-      "silencerProfile",         "tireList",              "rimList",                "wheelSpinnerList",
-      "wheelLedList",            "silencerAccessoriesList", "bumperAccessoriesList", "bumperAccessoriesFlagsList",
-      "bumperChainsList",        "frontIndicatorLightList", "rearIndicatorLightList", "mudguardRodList"};
+  static const char* const kLists[16] = {"bumperProfile",
+                                         "roofProfile",
+                                         "wooferProfile",
+                                         "steeringProfile",
+                                         "silencerProfile",
+                                         "tireList",
+                                         "rimList",
+                                         "wheelSpinnerList",
+                                         "wheelLedList",
+                                         "silencerAccessoriesList",
+                                         "bumperAccessoriesList",
+                                         "bumperAccessoriesFlagsList",
+                                         "bumperChainsList",
+                                         "frontIndicatorLightList",
+                                         "rearIndicatorLightList",
+                                         "mudguardRodList"};
   static const char* const kColours[6] = {"defaultRoofColor",   "defaultRimColor",    "defaultTireColor",
                                           "defaultBumperColor", "defaultWooferColor", "defaultSilencerColor"};
   static const char* const kMaterials[6] = {"roofMaterials",   "wheelMaterials",  "tireMaterials",
@@ -197,9 +210,9 @@ ComponentStep ReadVehicleProfile(Fields& f) {
   a->headlight = f.Node("realtime_headlight");
   // What every tractor must have: the start-up sequence and the slot
   // operations use all of it without asking.
-  for (const char* k : {"bumperRoot", "roofRoot", "steeringRoot", "silencerRoot", "playerRoot", "leftHandIK",
-                        "rightHandIK", "leftLegIK", "rightLegIK", "realtime_headlight", "engineSoundList",
-                        "hornSoundList"})
+  for (const char* k :
+       {"bumperRoot", "roofRoot", "steeringRoot", "silencerRoot", "playerRoot", "leftHandIK", "rightHandIK",
+        "leftLegIK", "rightLegIK", "realtime_headlight", "engineSoundList", "hornSoundList"})
     if (!f.Has(k)) f.Require(k);
   for (const char* k : kLists)
     if (!f.Has(k)) f.Require(k);
@@ -217,11 +230,11 @@ ComponentStep ReadVehicleProfile(Fields& f) {
   if (auto* tc = f.inTemplate()) {
     NodeRef light = a->headlight;
     std::string file = f.file(), path = f.PathOf("realtime_headlight");
-    tc->AddCheck([light, file, path](const std::vector<eng::content::TemplateNode>& nodes,
-                                     eng::content::ContentLibrary& lib) {
-      if (light.index && *light.index >= 0 && !nodes[*light.index].Has("Light"))
-        lib.AddError(file, path, "the node '" + nodes[*light.index].name + "' has no light");
-    });
+    tc->AddCheck(
+        [light, file, path](const std::vector<eng::content::TemplateNode>& nodes, eng::content::ContentLibrary& lib) {
+          if (light.index && *light.index >= 0 && !nodes[*light.index].Has("Light"))
+            lib.AddError(file, path, "the node '" + nodes[*light.index].name + "' has no light");
+        });
   }
   for (int i = 0; i < 4; ++i) {
     a->wheel[i] = f.Float(kWheel[i], a->wheel[i]);
@@ -301,9 +314,8 @@ ComponentStep ReadRoofProfile(Fields& f) {
 
 ComponentStep ReadMusicSystem(Fields& f) {
   float offset = f.Float("roofHeightOffset", 0);
-  return [=](GameObject& go, const BuildContext&) {
-    go.AddComponent<MusicSystemDJProfile>()->roofHeightOffset = offset;
-  };
+  return
+      [=](GameObject& go, const BuildContext&) { go.AddComponent<MusicSystemDJProfile>()->roofHeightOffset = offset; };
 }
 
 ComponentStep ReadSilencerProfile(Fields& f) {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "../ui/ui_test_helpers.h"
 #include "platform/app/app.h"
 #include "platform/app/script_player.h"
 #include "platform/ui/input_field.h"
-#include "../ui/ui_test_helpers.h"
 
 namespace {
 using namespace ui_test;
@@ -91,7 +91,8 @@ struct ScriptWorld : UiWorld {
 
 TEST(ScriptPlayer, TapsByTextOrPathAndTypesIntoTheFocusedField) {
   ScriptWorld w;
-  auto* p = w.Play("tap PLAY\ntap TestCanvas/PlayButton\ntap play\ntap NameField\ntype Ram\nkey Backspace\nkey Return\nquit\n");
+  auto* p = w.Play(
+      "tap PLAY\ntap TestCanvas/PlayButton\ntap play\ntap NameField\ntype Ram\nkey Backspace\nkey Return\nquit\n");
   w.RunUntilDone(p);
   EXPECT_FALSE(p->failed()) << p->failure();
   EXPECT_EQ(w.plays, 3) << "by text, by path, by text ignoring case";
@@ -147,8 +148,8 @@ int RunProgram(const std::string& script, const std::string& out) {
   testing_support::TempDir dir;
   std::string path = dir.File("script.txt");
   std::ofstream(path) << script;
-  std::string cmd = std::string("'") + TRACTOR_BINARY + "' --headless --scene 98 --seconds 20 --data-dir '" + dir.path() +
-                    "' --script '" + path + "' > '" + out + "' 2>&1";
+  std::string cmd = std::string("'") + TRACTOR_BINARY + "' --headless --scene 98 --seconds 20 --data-dir '" +
+                    dir.path() + "' --script '" + path + "' > '" + out + "' 2>&1";
   int rc = std::system(cmd.c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

@@ -23,7 +23,8 @@ std::string WriteTone(const TempDir& dir, const std::string& name, float seconds
                       int frequency = 44100) {
   std::vector<float> s(static_cast<size_t>(seconds * frequency) * channels);
   for (size_t f = 0; f < s.size() / channels; ++f)
-    for (int c = 0; c < channels; ++c) s[f * channels + c] = (c ? 0.25f : 0.5f) * std::sin(2 * 3.14159265f * 440 * f / frequency);
+    for (int c = 0; c < channels; ++c)
+      s[f * channels + c] = (c ? 0.25f : 0.5f) * std::sin(2 * 3.14159265f * 440 * f / frequency);
   std::string error, path = dir.File(name);
   EXPECT_TRUE(WriteWavFile(path, s, channels, frequency, error)) << error;
   return path;
@@ -62,7 +63,7 @@ TEST(AudioDecoder, WavRoundTripKeepsFormatLengthAndSamples) {
   EXPECT_FLOAT_EQ(r.clip->length(), 0.5f);
   EXPECT_EQ(r.clip->loadType(), AudioClipLoadType::DecompressOnLoad);
   const auto& d = r.clip->data();
-  EXPECT_NEAR(d[2 * 100], 0.5f * std::sin(2 * 3.14159265f * 440 * 100 / 22050), 1e-4f);  // left
+  EXPECT_NEAR(d[2 * 100], 0.5f * std::sin(2 * 3.14159265f * 440 * 100 / 22050), 1e-4f);       // left
   EXPECT_NEAR(d[2 * 100 + 1], 0.25f * std::sin(2 * 3.14159265f * 440 * 100 / 22050), 1e-4f);  // right
 }
 

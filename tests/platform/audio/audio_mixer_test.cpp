@@ -24,8 +24,8 @@ TEST(AudioMixer, DecibelsToGain) {
   struct Case {
     float db, gain;
   };
-  const Case cases[] = {{0, 1},           {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {-60, 0.001f},
-                        {-79.9f, 1.0116e-4f}, {-80, 0},      {-200, 0},   {6.0206f, 2}};
+  const Case cases[] = {{0, 1},   {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {-60, 0.001f}, {-79.9f, 1.0116e-4f},
+                        {-80, 0}, {-200, 0},        {6.0206f, 2}};
   for (const Case& c : cases) EXPECT_NEAR(DecibelsToGain(c.db), c.gain, c.gain * 1e-3f + 1e-9f) << c.db << " dB";
   EXPECT_EQ(DecibelsToGain(NAN), 0.f) << "a bad value is silence, not noise";
   EXPECT_FLOAT_EQ(GainToDecibels(0.01f), -40.f);

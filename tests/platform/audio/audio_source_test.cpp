@@ -277,8 +277,8 @@ TEST(AudioSourceFactory, MakesANamedChildOnTheGroupUnderAllAudioSources) {
 
   AudioSource* engine = NewAudioSource(sfx, tractor, "Player Engine Sound AudioSource", 5, 50, 0,
                                        ToneClip("engine_high", 2.f), true, true, false);
-  AudioSource* horn = NewAudioSource(sfx, tractor, "Horn AudioSource", 5, 100, 1, ToneClip("horn", 1.f), false,
-                                     false, false);
+  AudioSource* horn =
+      NewAudioSource(sfx, tractor, "Horn AudioSource", 5, 100, 1, ToneClip("horn", 1.f), false, false, false);
   ASSERT_NE(tractor->transform()->Find("All Audio Sources/Player Engine Sound AudioSource"), nullptr);
   ASSERT_EQ(tractor->transform()->Find("All Audio Sources/Horn AudioSource"), horn->transform());
   EXPECT_EQ(tractor->transform()->Find("All Audio Sources")->childCount(), 2) << "one folder for all sources";
@@ -295,8 +295,8 @@ TEST(AudioSourceFactory, MakesANamedChildOnTheGroupUnderAllAudioSources) {
   EXPECT_FLOAT_EQ(engine->volume(), 1);
 
   // A self-destroying source goes once its sound has ended.
-  AudioSource* crash = NewAudioSource(sfx, tractor, "Crash AudioSource", 1, 20, 1, ToneClip("crash", 0.2f), false,
-                                      true, true);
+  AudioSource* crash =
+      NewAudioSource(sfx, tractor, "Crash AudioSource", 1, 20, 1, ToneClip("crash", 0.2f), false, true, true);
   Ref<GameObject> crashObject = crash->gameObject();
   game.StepSeconds(0.1f);
   EXPECT_TRUE(crashObject);

@@ -112,7 +112,9 @@ TEST_F(SoundRecipes, TheSeamMeasureCatchesABadLoop) {
   SoundRecipe tone;
   std::string error;
   ASSERT_TRUE(ParseSoundRecipe(nlohmann::json::parse(R"({"duration": 0.5, "loop": true, "crossfade": 0,
-      "highpass": 0, "layers": [{"type": "tone", "freq": 441.37}]})"), "tone", "test", tone, error)) << error;
+      "highpass": 0, "layers": [{"type": "tone", "freq": 441.37}]})"),
+                               "tone", "test", tone, error))
+      << error;
   auto x = RenderSoundRecipe(tone);
   EXPECT_LE(SeamStepRatio(x), 1.0);
   x.resize(x.size() - 37);
@@ -189,8 +191,7 @@ TEST(SoundRecipeFormat, MistakesAreReportedWithThePlace) {
       {R"({"duration": -2, "layers": [{"type": "noise"}]})", "\"duration\" must be between"},
       {R"({"duration": 1, "layers": [{"type": "noise", "color": "purple"}]})", "\"color\" must be one of"},
       {R"({"duration": 1, "layers": [{"type": "pulses"}]})", "\"rate\" or \"events\""},
-      {R"({"duration": 1, "layers": [{"type": "pulses", "rate": 10, "resonators": [[60, 0.1]]}]})",
-       "resonators[0]"},
+      {R"({"duration": 1, "layers": [{"type": "pulses", "rate": 10, "resonators": [[60, 0.1]]}]})", "resonators[0]"},
       {R"({"duration": 1, "layers": [{"type": "tone", "filters": [{"type": "lowpass", "freq": "high"}]}]})",
        "filters[0]: \"freq\" must be a number"},
       {R"({"duration": 1, "loop": "yes", "layers": [{"type": "noise"}]})", "\"loop\" must be true or false"},

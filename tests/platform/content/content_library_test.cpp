@@ -87,7 +87,8 @@ TEST(ContentErrors, BrokenFilesNameTheFileThePlaceAndTheProblem) {
       {"duplicate key", R"({ "templates": { "A": { "position": [0, 0, 0], "position": [1, 0, 0] } } })",
        "broken.json: /templates/A/position: duplicate key 'position' (only one value would be kept)"},
       {"unknown section", R"({ "templplates": { } })",
-       "broken.json: /templplates: unknown section 'templplates'; expected one of materials, meshes, palettes, templates"},
+       "broken.json: /templplates: unknown section 'templplates'; expected one of materials, meshes, palettes, "
+       "templates"},
       {"unknown component", R"({ "templates": { "A": { "components": { "Prob": { } } } } })",
        "broken.json: /templates/A/components/Prob: unknown component 'Prob'"},
       {"wrong type", R"({ "templates": { "A": { "components": { "Probe": { "speed": "fast" } } } } })",

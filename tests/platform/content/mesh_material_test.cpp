@@ -141,10 +141,10 @@ TEST(ContentMeshes, ExtraShapesFaceOutwards) {
     std::function<vec3(vec3)> outward;  // roughly outward at a surface point
   };
   const Case cases[] = {
-      {"torus", TorusMesh(0.2f, 0.03f, 24, 8),
-       [](vec3 p) { return p - glm::normalize(vec3(p.x, 0, p.z)) * 0.2f; }},
+      {"torus", TorusMesh(0.2f, 0.03f, 24, 8), [](vec3 p) { return p - glm::normalize(vec3(p.x, 0, p.z)) * 0.2f; }},
       {"wedge", WedgeMesh({1, 0.5f, 2}, 0.6f, 0.2f), [](vec3 p) { return p; }},
-      {"arc", ArcMesh(0.6f, 0.55f, 0.4f, -80, 80, 12), [](vec3 p) {
+      {"arc", ArcMesh(0.6f, 0.55f, 0.4f, -80, 80, 12),
+       [](vec3 p) {
          // Outward from the wall's middle radius (the shell is thin).
          float r = std::sqrt(p.y * p.y + p.z * p.z);
          vec3 radial = r > 1e-6f ? vec3(0, p.y, p.z) / r : vec3(0);

@@ -32,7 +32,10 @@ class Recorder : public Component {
   std::string id = "r";
   int configured = 0;  // set by builders before creation runs
   int awakeSawConfigured = -1;
-  void Awake() override { awakeSawConfigured = configured; journal->Add(id + ":Awake"); }
+  void Awake() override {
+    awakeSawConfigured = configured;
+    journal->Add(id + ":Awake");
+  }
   void OnEnable() override { journal->Add(id + ":OnEnable"); }
   void Start() override { journal->Add(id + ":Start"); }
   void Update() override { journal->Add(id + ":Update"); }

@@ -236,9 +236,14 @@ TEST(PhysicsWorld, EnterEventsReachBothSidesAndTheBodysObjectOnce) {
   }
   game.StepSeconds(2.f);
   std::vector<std::string> expected = {
-      "Marker trigger-enter Cargo", "Cargo trigger-enter Marker", "Cart trigger-enter Marker",
-      "Marker trigger-exit Cargo",  "Cargo trigger-exit Marker",  "Cart trigger-exit Marker",
-      "Floor collision-enter Cart tag Untagged", "Cargo collision-enter Floor tag Terrain",
+      "Marker trigger-enter Cargo",
+      "Cargo trigger-enter Marker",
+      "Cart trigger-enter Marker",
+      "Marker trigger-exit Cargo",
+      "Cargo trigger-exit Marker",
+      "Cart trigger-exit Marker",
+      "Floor collision-enter Cart tag Untagged",
+      "Cargo collision-enter Floor tag Terrain",
       "Cart collision-enter Floor tag Terrain",
   };
   // Trigger events come in contact order; compare as sets per kind.

@@ -47,21 +47,32 @@ TEST_P(MeshFactoryTest, WindingNormalsAndUvsAgree) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, MeshFactoryTest,
-    ::testing::Values(Case{"Box", [] { return eng::Meshes::Box({2, 1, 3}); }, true},
-                      Case{"RoundedBox", [] { return eng::Meshes::RoundedBox({2, 1, 3}, 0.2f, 3); }, true},
-                      Case{"Cylinder", [] { return eng::Meshes::Cylinder(0.5f, 2, 24); }, true},
-                      Case{"Cone", [] { return eng::Meshes::Cone(0.5f, 1, 24); }, true},
-                      Case{"Sphere", [] { return eng::Meshes::Sphere(1, 24, 12); }, true},
-                      Case{"Capsule", [] { return eng::Meshes::Capsule(0.4f, 2, 16, 6); }, true},
-                      Case{"Tube", [] { return eng::Meshes::Tube(1, 0.8f, 0.5f, 24); }, false},
-                      Case{"Plane", [] { return eng::Meshes::Plane(4, 4, 3); }, false},
-                      Case{"Tyre", [] { return eng::Meshes::Tyre({}); }, false},
-                      Case{"Heightmap",
-                           [] { return eng::Meshes::Heightmap([](float x, float z) { return std::sin(x) * z * 0.1f; }, 9, 7, 1.f); },
-                           false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, MeshFactoryTest,
+                         ::testing::Values(Case{"Box",
+                                                [] {
+                                                  return eng::Meshes::Box({2, 1, 3});
+                                                },
+                                                true},
+                                           Case{"RoundedBox",
+                                                [] {
+                                                  return eng::Meshes::RoundedBox({2, 1, 3}, 0.2f, 3);
+                                                },
+                                                true},
+                                           Case{"Cylinder", [] { return eng::Meshes::Cylinder(0.5f, 2, 24); }, true},
+                                           Case{"Cone", [] { return eng::Meshes::Cone(0.5f, 1, 24); }, true},
+                                           Case{"Sphere", [] { return eng::Meshes::Sphere(1, 24, 12); }, true},
+                                           Case{"Capsule", [] { return eng::Meshes::Capsule(0.4f, 2, 16, 6); }, true},
+                                           Case{"Tube", [] { return eng::Meshes::Tube(1, 0.8f, 0.5f, 24); }, false},
+                                           Case{"Plane", [] { return eng::Meshes::Plane(4, 4, 3); }, false},
+                                           Case{"Tyre", [] { return eng::Meshes::Tyre({}); }, false},
+                                           Case{"Heightmap",
+                                                [] {
+                                                  return eng::Meshes::Heightmap(
+                                                      [](float x, float z) { return std::sin(x) * z * 0.1f; }, 9, 7,
+                                                      1.f);
+                                                },
+                                                false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(MeshFactory, PlaneAndHeightmapFaceUpAndSpanTheirSize) {
   auto plane = eng::Meshes::Plane(10, 4);
@@ -101,7 +112,8 @@ TEST(MeshFactory, AppendMirroredKeepsFrontsOutward) {
   merged.Append(*box, glm::scale(eng::mat4(1.f), vec3(-1, 1, 1)));
   for (size_t t = 0; t < merged.indices.size(); t += 3) {
     const auto& v = merged.vertices;
-    vec3 face = glm::cross(v[merged.indices[t + 1]] - v[merged.indices[t]], v[merged.indices[t + 2]] - v[merged.indices[t]]);
+    vec3 face =
+        glm::cross(v[merged.indices[t + 1]] - v[merged.indices[t]], v[merged.indices[t + 2]] - v[merged.indices[t]]);
     EXPECT_GT(glm::dot(face, merged.normals[merged.indices[t]]), 0);
   }
 }

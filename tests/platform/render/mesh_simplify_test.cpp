@@ -44,8 +44,9 @@ float Deviation(const Mesh& mesh, const MeshLevel& level) {
   for (const vec3& p : mesh.vertices) {
     float best = 1e9f;
     for (size_t t = 0; t + 2 < level.indices.size(); t += 3)
-      best = std::min(best, PointTriangleDistance(p, mesh.vertices[level.indices[t]], mesh.vertices[level.indices[t + 1]],
-                                                  mesh.vertices[level.indices[t + 2]]));
+      best =
+          std::min(best, PointTriangleDistance(p, mesh.vertices[level.indices[t]], mesh.vertices[level.indices[t + 1]],
+                                               mesh.vertices[level.indices[t + 2]]));
     worst = std::max(worst, best);
   }
   return worst;
@@ -107,9 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshSimplifyTest,
     ::testing::Values(Case{"Sphere", [] { return eng::Meshes::Sphere(1, 64, 32); }, 0.01f},
                       Case{"RoundedBox", [] { return eng::Meshes::RoundedBox(vec3(1, 0.6f, 2), 0.1f, 6); }, 0.004f},
-                      Case{"Tyre", [] { return eng::Meshes::Tyre({.radius = 0.5f, .width = 0.3f, .rimRadius = 0.31f,
-                                                                  .treadBlocks = 40, .treadDepth = 0.012f,
-                                                                  .segments = 64}); },
+                      Case{"Tyre",
+                           [] {
+                             return eng::Meshes::Tyre({.radius = 0.5f,
+                                                       .width = 0.3f,
+                                                       .rimRadius = 0.31f,
+                                                       .treadBlocks = 40,
+                                                       .treadDepth = 0.012f,
+                                                       .segments = 64});
+                           },
                            0.004f},
                       Case{"Hills",
                            [] {

@@ -17,9 +17,9 @@ TEST(RenderScale, SizeKeepsTheScreensShapeAndRoundsDown) {
       {1280, 720, 0.7f, 896, 504},
       {1280, 720, 1.f, 1280, 720},
       {1280, 720, 0.55f, 704, 396},
-      {1280, 720, 0.1f, 320, 180},    // below a quarter: a quarter
-      {1280, 720, 3.f, 1280, 720},    // above full size: full size
-      {1, 1, 0.7f, 1, 1},             // never empty
+      {1280, 720, 0.1f, 320, 180},  // below a quarter: a quarter
+      {1280, 720, 3.f, 1280, 720},  // above full size: full size
+      {1, 1, 0.7f, 1, 1},           // never empty
   };
   for (const Case& c : cases) {
     int w = 0, h = 0;

@@ -12,7 +12,7 @@ namespace {
 
 TEST(Texture, PngRoundTripKeepsPixelsAndBottomRowFirst) {
   auto t = eng::Texture::Create(3, 2);
-  t->SetPixel(0, 0, {1, 0, 0, 1});    // bottom left
+  t->SetPixel(0, 0, {1, 0, 0, 1});     // bottom left
   t->SetPixel(2, 1, {0, 0, 1, 0.5f});  // top right
   auto bytes = t->EncodeToPNG();
   ASSERT_FALSE(bytes.empty());

@@ -28,7 +28,7 @@ struct Overlap : UiWorld {
     bb.OnClick([this] { ++clicks.b; });
     Step();
   }
-  vec2 shared() const { return Centre(canvas) ; }  // both rectangles cover the centre of the screen
+  vec2 shared() const { return Centre(canvas); }  // both rectangles cover the centre of the screen
 };
 
 TEST(EventRouting, TopmostWidgetTakesTheTap) {
@@ -80,7 +80,8 @@ TEST(EventRouting, HiddenOrTransparentToTapsLetsTheTapThrough) {
   };
   const Case cases[] = {
       {"object inactive", [](Overlap& w) { w.bb.go->SetActive(false); }},
-      {"group blocks no rays", [](Overlap& w) { w.bb.go->AddComponent<eng::ui::CanvasGroup>()->blocksRaycasts = false; }},
+      {"group blocks no rays",
+       [](Overlap& w) { w.bb.go->AddComponent<eng::ui::CanvasGroup>()->blocksRaycasts = false; }},
       {"button component disabled, face not a target",
        [](Overlap& w) {
          w.bb.Get<Button>()->SetEnabled(false);

@@ -166,7 +166,8 @@ TEST(ImageMesh, RadialFillCoversItsShareOfTheSquare) {
 
 TEST(TextWidget, RichSpeedometerLabelAndHindiHaveGlyphs) {
   UiWorld w;
-  b::Node speed = b::Label(w.canvas, "Speed", "120\n<size=70%>KM/H", b::Style::Title()).At(b::Anchor::Center).Size(300, 200);
+  b::Node speed =
+      b::Label(w.canvas, "Speed", "120\n<size=70%>KM/H", b::Style::Title()).At(b::Anchor::Center).Size(300, 200);
   b::Node hindi = b::Label(w.canvas, "Hindi", "ट्रैक्टर खरीदें", b::Style::Body()).At(b::Anchor::Top).Size(600, 80);
   w.Step();
   auto* t = speed.text();

@@ -40,15 +40,18 @@ int Bright(const eng::Texture& t, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-std::string Str(Rgb c) { return "(" + std::to_string(int(c.r)) + ", " + std::to_string(int(c.g)) + ", " + std::to_string(int(c.b)) + ")"; }
+std::string Str(Rgb c) {
+  return "(" + std::to_string(int(c.r)) + ", " + std::to_string(int(c.g)) + ", " + std::to_string(int(c.b)) + ")";
+}
 
 TEST(UiScreenshot, WidgetGalleryLooksLikeTheGame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   testing_support::TempDir dir;
   const std::string shot = dir.File("gallery.png");
   const std::string cmd = std::string("xvfb-run -a -s '-screen 0 1280x720x24' '") + TRACTOR_BINARY +
-                          "' --scene 98 --size 1280x720 --screenshot '" + shot + "' --at 0.5 --seconds 0.7 --data-dir '" +
-                          dir.path() + "' > '" + dir.File("log.txt") + "' 2>&1";
+                          "' --scene 98 --size 1280x720 --screenshot '" + shot +
+                          "' --at 0.5 --seconds 0.7 --data-dir '" + dir.path() + "' > '" + dir.File("log.txt") +
+                          "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir.File("log.txt");
   auto img = eng::Texture::LoadPNG(shot);
   ASSERT_TRUE(img);

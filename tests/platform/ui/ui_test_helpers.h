@@ -69,11 +69,22 @@ class PointerRecorder final : public eng::Component,
   bool held = false;
   vec2 dragged{0.f};
   int lastPointer = -99;
-  void OnPointerDown(eng::ui::PointerEventData& e) override { ++downs; held = true; lastPointer = e.pointerId; }
-  void OnPointerUp(eng::ui::PointerEventData& e) override { ++ups; held = false; lastPointer = e.pointerId; }
+  void OnPointerDown(eng::ui::PointerEventData& e) override {
+    ++downs;
+    held = true;
+    lastPointer = e.pointerId;
+  }
+  void OnPointerUp(eng::ui::PointerEventData& e) override {
+    ++ups;
+    held = false;
+    lastPointer = e.pointerId;
+  }
   void OnPointerClick(eng::ui::PointerEventData&) override { ++clicks; }
   void OnBeginDrag(eng::ui::PointerEventData&) override { ++beginDrags; }
-  void OnDrag(eng::ui::PointerEventData& e) override { ++drags; dragged += e.delta; }
+  void OnDrag(eng::ui::PointerEventData& e) override {
+    ++drags;
+    dragged += e.delta;
+  }
   void OnEndDrag(eng::ui::PointerEventData&) override { ++endDrags; }
 };
 

@@ -22,12 +22,12 @@ TEST(SliderRules, ValueEventFiresOnlyOnChange) {
   std::vector<float> seen;
   s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
   s->SetValue(3);
-  s->SetValue(3);       // same value: silent
-  s->SetValue(25);      // clamped to 10
-  s->SetValue(12);      // clamped to 10 again: no change, silent
+  s->SetValue(3);   // same value: silent
+  s->SetValue(25);  // clamped to 10
+  s->SetValue(12);  // clamped to 10 again: no change, silent
   s->SetValueWithoutNotify(5);
-  s->SetValue(5);       // already 5
-  s->SetValue(-4);      // clamped to 0
+  s->SetValue(5);   // already 5
+  s->SetValue(-4);  // clamped to 0
   EXPECT_EQ(seen, (std::vector<float>{3, 10, 0}));
   EXPECT_FLOAT_EQ(s->value(), 0);
 }
@@ -38,13 +38,13 @@ TEST(SliderRules, WholeNumbersRoundAndRangeChangesReclamp) {
   std::vector<float> seen;
   s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
   s->SetValue(41.4f);
-  s->SetValue(41.2f);   // rounds to 41 again: silent
+  s->SetValue(41.2f);  // rounds to 41 again: silent
   s->SetValue(41.6f);
   EXPECT_EQ(seen, (std::vector<float>{41, 42}));
-  s->SetMaxValue(30);   // the value moves into the new range, and says so
+  s->SetMaxValue(30);  // the value moves into the new range, and says so
   EXPECT_FLOAT_EQ(s->value(), 30);
   EXPECT_EQ(seen.back(), 30);
-  s->SetMinValue(40);   // min above the old max: the range is read low to high
+  s->SetMinValue(40);  // min above the old max: the range is read low to high
   EXPECT_GE(s->value(), 30);
   EXPECT_LE(s->value(), 40);
   EXPECT_NO_FATAL_FAILURE(s->SetValue(std::nanf("")));
@@ -63,7 +63,7 @@ TEST(SliderRules, DraggingTheHandleSetsTheValueFromThePointer) {
   EXPECT_NEAR(s->value(), 0.25f, 0.02f);
   w.Move({area.x + area.width * 0.8f, y});
   EXPECT_NEAR(s->value(), 0.8f, 0.02f);
-  w.Move({area.xMax() + 300, y});            // past the end: clamped
+  w.Move({area.xMax() + 300, y});  // past the end: clamped
   EXPECT_FLOAT_EQ(s->value(), 1.f);
   w.Up({area.xMax() + 300, y});
   EXPECT_EQ(events, 3);
@@ -90,10 +90,10 @@ TEST(ScrollbarRules, StepsSnapAndEventsFireOnlyOnChange) {
   bar->SetNumberOfSteps(3);
   std::vector<float> seen;
   bar->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
-  bar->SetValue(0.3f);   // -> 0.5
-  bar->SetValue(0.6f);   // -> 0.5 again
-  bar->SetValue(0.9f);   // -> 1
-  bar->SetValue(7);      // clamped 1
+  bar->SetValue(0.3f);  // -> 0.5
+  bar->SetValue(0.6f);  // -> 0.5 again
+  bar->SetValue(0.9f);  // -> 1
+  bar->SetValue(7);     // clamped 1
   EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.f}));
 }
 
@@ -109,10 +109,10 @@ struct DropdownWorld : UiWorld {
 
 TEST(DropdownRules, ValueClampsAndFiresOnlyOnChange) {
   DropdownWorld w;
-  w.d->SetValue(0);    // already 0
+  w.d->SetValue(0);  // already 0
   w.d->SetValue(2);
-  w.d->SetValue(9);    // clamped to 2: no change
-  w.d->SetValue(-3);   // clamped to 0
+  w.d->SetValue(9);   // clamped to 2: no change
+  w.d->SetValue(-3);  // clamped to 0
   w.d->SetValueWithoutNotify(1);
   EXPECT_EQ(w.seen, (std::vector<int>{2, 0}));
   EXPECT_EQ(w.d->value(), 1);
@@ -173,7 +173,8 @@ TEST(ToggleRules, RadioGroupKeepsExactlyOneOn) {
   auto* group = w.canvas.go->AddComponent<eng::ui::ToggleGroup>();
   std::vector<eng::ui::Toggle*> t;
   for (int i = 0; i < 3; ++i) {
-    b::Node n = b::Toggle(w.canvas, "T" + std::to_string(i), "OPTION", i == 0).At(b::Anchor::Left, {40, 200.f - 120 * i});
+    b::Node n =
+        b::Toggle(w.canvas, "T" + std::to_string(i), "OPTION", i == 0).At(b::Anchor::Left, {40, 200.f - 120 * i});
     t.push_back(n.Get<eng::ui::Toggle>());
     t.back()->group = group;
   }

@@ -9,8 +9,8 @@
 
 #include "platform/physics/joint.h"
 #include "platform/physics/wheel_collider.h"
-#include "platform/vehiclephysics/vehicle_input.h"
 #include "platform/vehiclephysics/drive_world.h"
+#include "platform/vehiclephysics/vehicle_input.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ TEST(TractorFeel, DroppedTractorSettlesOnItsSprings) {
     DriveWorld w;
     w.Flat();
     w.Tractor(vec3(0, 0.5f, 0), quat(1, 0, 0, 0), c.mass);
-    for (eng::VehicleWheel* vw : w.car->AllWheels()) vw->wheelCollider()->suspensionSpring.targetPosition = c.targetPosition;
+    for (eng::VehicleWheel* vw : w.car->AllWheels())
+      vw->wheelCollider()->suspensionSpring.targetPosition = c.targetPosition;
     w.Seconds(2.f);
     vec3 at2 = w.position();
     w.Seconds(1.f);
@@ -125,7 +126,12 @@ TEST(TractorFeel, ThrottleGovernorNeutralAndReverse) {
     float minMove, maxMove;  // metres along the tractor's forward axis in 5 s
   };
   const Case cases[] = {
-      {"neutral with full throttle", [](DriveWorld& d) { d.car->NGear = true; d.car->gasInput = 1; }, -0.05f, 0.05f},
+      {"neutral with full throttle",
+       [](DriveWorld& d) {
+         d.car->NGear = true;
+         d.car->gasInput = 1;
+       },
+       -0.05f, 0.05f},
       {"reverse by holding the brake", [](DriveWorld& d) { d.car->brakeInput = 1; }, -100.f, -2.f},
       {"forward again", [](DriveWorld& d) { d.car->gasInput = 1; }, 2.f, 100.f},
   };

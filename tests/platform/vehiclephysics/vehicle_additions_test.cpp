@@ -125,7 +125,7 @@ TEST(DriveControls, RangeLeverPicksHighOrLowFromTheBaseTopSpeed) {
   };
   // Base top speed 40; every case starts from a limit of 30 set elsewhere.
   const Case cases[] = {
-      {0.f, eng::HighLowGear::HIGH, 40.f}, {0.01f, eng::HighLowGear::LOW, 10.f}, {1.f, eng::HighLowGear::LOW, 10.f},
+      {0.f, eng::HighLowGear::HIGH, 40.f},   {0.01f, eng::HighLowGear::LOW, 10.f}, {1.f, eng::HighLowGear::LOW, 10.f},
       {-0.4f, eng::HighLowGear::HIGH, 40.f}, {1.5f, eng::HighLowGear::HIGH, 30.f},  // beyond the lever: no change
   };
   for (const Case& c : cases) {

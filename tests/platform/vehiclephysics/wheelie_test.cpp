@@ -81,10 +81,18 @@ TEST(Wheelie, GaugeTimings) {
       {"at 21 km/h the front rises", [](WheelieRig& r) { r.Hold(true, 21.f, 0.5f); }, 0.5f, 0.9f, false},
       {"the lift tops out after a second", [](WheelieRig& r) { r.Hold(true, 30.f, 2.f); }, 1.f, 0.6f, false},
       {"released mid-wheelie the gauge refills from where it stood",
-       [](WheelieRig& r) { r.Hold(true, 30.f, 2.f); r.Hold(false, 30.f, 1.f); }, 0.f, 0.8f, false},
+       [](WheelieRig& r) {
+         r.Hold(true, 30.f, 2.f);
+         r.Hold(false, 30.f, 1.f);
+       },
+       0.f, 0.8f, false},
       {"pressed again before full, it lifts (no cool-down was triggered)",
-       [](WheelieRig& r) { r.Hold(true, 30.f, 2.f); r.Hold(false, 30.f, 1.f); r.Hold(true, 30.f, 0.5f); }, 0.5f,
-       0.7f, false},
+       [](WheelieRig& r) {
+         r.Hold(true, 30.f, 2.f);
+         r.Hold(false, 30.f, 1.f);
+         r.Hold(true, 30.f, 0.5f);
+       },
+       0.5f, 0.7f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,7 +152,8 @@ TEST(Wheelie, TwoCallsWithZeroLeaveTheBodyLevelAtThePivot) {
   r.car->Wheelie(-25.f);  // body tilted now
   ASSERT_GT(eng::QuatAngle(r.chassis->rotation(), r.root->transform()->rotation()), 20.f);
   r.car->Wheelie(0.f);
-  EXPECT_GT(eng::QuatAngle(r.chassis->rotation(), r.root->transform()->rotation()), 20.f) << "one call uses the old tilt";
+  EXPECT_GT(eng::QuatAngle(r.chassis->rotation(), r.root->transform()->rotation()), 20.f)
+      << "one call uses the old tilt";
   r.car->Wheelie(0.f);
   EXPECT_LT(eng::QuatAngle(r.chassis->rotation(), r.root->transform()->rotation()), 0.01f);
   EXPECT_LT(glm::distance(r.chassis->position(), r.root->transform()->position()), 1e-4f);

@@ -61,7 +61,7 @@ bool Inside(const Transform* t, const GameObject* root) { return t && t->IsChild
 
 struct ListRule {
   const char* name;
-  bool emptyFirst;  // item 0 places nothing
+  bool emptyFirst;        // item 0 places nothing
   const char* component;  // every template carries it (empty: none required)
 };
 
@@ -179,8 +179,8 @@ TEST(ShippedContent, TractorsHaveNamesPricesAndWhatTheProfileNeeds) {
     speeds.insert(vc->maxspeed);
     rearFactors.insert(p->defaultWheelScaleRear);
 
-    for (const Ref<Transform>* mount : {&p->bumperRoot, &p->roofRoot, &p->steeringRoot, &p->playerRoot,
-                                        &p->leftHandIK, &p->rightHandIK, &p->leftLegIK, &p->rightLegIK})
+    for (const Ref<Transform>* mount : {&p->bumperRoot, &p->roofRoot, &p->steeringRoot, &p->playerRoot, &p->leftHandIK,
+                                        &p->rightHandIK, &p->leftLegIK, &p->rightLegIK})
       EXPECT_TRUE(Inside(mount->get(), t));
     ASSERT_GE(p->silencerRoot.size(), 1u);
     EXPECT_LE(p->silencerRoot.size(), 4u);
@@ -188,11 +188,11 @@ TEST(ShippedContent, TractorsHaveNamesPricesAndWhatTheProfileNeeds) {
     EXPECT_TRUE(p->realtime_headlight);
     ASSERT_TRUE(p->engineSoundList && p->hornSoundList);
     EXPECT_LT(p->defaultEngineClip, static_cast<int>(p->engineSoundList->items.size()));
-    for (const auto* list : {&p->bumperProfile, &p->roofProfile, &p->wooferProfile, &p->steeringProfile,
-                             &p->silencerProfile, &p->tireList, &p->rimList, &p->wheelSpinnerList, &p->wheelLedList,
-                             &p->silencerAccessoriesList, &p->bumperAccessoriesList, &p->bumperAccessoriesFlagsList,
-                             &p->bumperChainsList, &p->frontIndicatorLightList, &p->rearIndicatorLightList,
-                             &p->mudguardRodList})
+    for (const auto* list :
+         {&p->bumperProfile, &p->roofProfile, &p->wooferProfile, &p->steeringProfile, &p->silencerProfile, &p->tireList,
+          &p->rimList, &p->wheelSpinnerList, &p->wheelLedList, &p->silencerAccessoriesList, &p->bumperAccessoriesList,
+          &p->bumperAccessoriesFlagsList, &p->bumperChainsList, &p->frontIndicatorLightList, &p->rearIndicatorLightList,
+          &p->mudguardRodList})
       EXPECT_TRUE(*list);
     for (auto* group : {&p->roofMaterials, &p->wheelMaterials, &p->tireMaterials, &p->bumperMaterials,
                         &p->wooferMaterials, &p->silencerMaterials})
@@ -298,10 +298,9 @@ TEST(ShippedContent, TheDriverHoldsTheWheelAndPedalsOfEveryTractor) {
       HumanBodyBones bone;
       Transform* target;
     };
-    for (const Limb& l : {Limb{HumanBodyBones::LeftHand, p->leftHandIK.get()},
-                          Limb{HumanBodyBones::RightHand, p->rightHandIK.get()},
-                          Limb{HumanBodyBones::LeftFoot, p->leftLegIK.get()},
-                          Limb{HumanBodyBones::RightFoot, p->rightLegIK.get()}}) {
+    for (const Limb& l :
+         {Limb{HumanBodyBones::LeftHand, p->leftHandIK.get()}, Limb{HumanBodyBones::RightHand, p->rightHandIK.get()},
+          Limb{HumanBodyBones::LeftFoot, p->leftLegIK.get()}, Limb{HumanBodyBones::RightFoot, p->rightLegIK.get()}}) {
       SCOPED_TRACE(HumanBoneName(l.bone));
       // Within a millimetre: the target is in reach, not just pointed at.
       EXPECT_LT(glm::length(anim->GetBoneTransform(l.bone)->position() - l.target->position()), 0.001f);

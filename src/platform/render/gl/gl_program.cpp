@@ -333,9 +333,8 @@ Program* ProgramCache::Get(Shader& shader, const Material* material, uint32_t va
   std::vector<std::string> defines;
   for (const std::string& k : shader.desc().keywords)
     if (Shader::IsKeywordEnabled(k) || (material && material->IsKeywordEnabled(k))) defines.push_back(k);
-  static const char* const kSwitches[] = {"ENG_SHADOWS_HARD", "ENG_SHADOWS_SOFT", "ENG_FOG_LINEAR",
-                                          "ENG_FOG_EXP",      "ENG_FOG_EXP2",     "ENG_LIGHTS",
-                                          "ENG_MAINTEX",      "ENG_VCOLOR"};
+  static const char* const kSwitches[] = {"ENG_SHADOWS_HARD", "ENG_SHADOWS_SOFT", "ENG_FOG_LINEAR", "ENG_FOG_EXP",
+                                          "ENG_FOG_EXP2",     "ENG_LIGHTS",       "ENG_MAINTEX",    "ENG_VCOLOR"};
   for (int b = 0; b < 8; ++b)
     if (variant & (1u << b)) defines.push_back(kSwitches[b]);
   std::string key = std::to_string(shader.id()) + "|";
@@ -358,8 +357,10 @@ Program* ProgramCache::Compile(Shader& shader, const std::vector<std::string>& d
   auto* p = new Program();
   std::string defs;
   for (const auto& d : defines) defs += "#define " + d + " 1\n";
-  std::string vs = std::string(kVersion) + defs + kCommon + kVertexPrelude + (shadowPass ? kShadowVertex : shader.desc().vertex);
-  std::string fs = std::string(kVersion) + defs + kCommon + kFragmentPrelude + (shadowPass ? kShadowFragment : shader.desc().fragment);
+  std::string vs =
+      std::string(kVersion) + defs + kCommon + kVertexPrelude + (shadowPass ? kShadowVertex : shader.desc().vertex);
+  std::string fs = std::string(kVersion) + defs + kCommon + kFragmentPrelude +
+                   (shadowPass ? kShadowFragment : shader.desc().fragment);
   GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
   std::string what = shadowPass ? "shadow caster" : "'" + shader.name() + "'";
   bool ok = CompileStage(v, vs, what + " (vertex)") && CompileStage(f, fs, what + " (fragment)");
@@ -434,7 +435,9 @@ void ProgramCache::BindMaterial(Program& program, const Material* m) {
         BindTexture(u.unit, name);
         break;
       }
-      case GL_FLOAT: glUniform1f(u.location, prop ? prop->value.x : 0.f); break;
+      case GL_FLOAT:
+        glUniform1f(u.location, prop ? prop->value.x : 0.f);
+        break;
       case GL_FLOAT_VEC4: {
         vec4 v = prop ? prop->value : vec4(1);
         if (prop && prop->type == PropertyType::Color) v = ToLinear(v);
@@ -447,9 +450,14 @@ void ProgramCache::BindMaterial(Program& program, const Material* m) {
         glUniform3f(u.location, v.x, v.y, v.z);
         break;
       }
-      case GL_FLOAT_VEC2: glUniform2f(u.location, prop ? prop->value.x : 0.f, prop ? prop->value.y : 0.f); break;
-      case GL_INT: glUniform1i(u.location, prop ? static_cast<int>(prop->value.x) : 0); break;
-      default: break;
+      case GL_FLOAT_VEC2:
+        glUniform2f(u.location, prop ? prop->value.x : 0.f, prop ? prop->value.y : 0.f);
+        break;
+      case GL_INT:
+        glUniform1i(u.location, prop ? static_cast<int>(prop->value.x) : 0);
+        break;
+      default:
+        break;
     }
   }
   program.boundMaterial = m ? m->id() : 0;

@@ -28,14 +28,14 @@ enum Attr : GLuint { kPosition = 0, kNormal = 1, kUV = 2, kColor = 3, kModel0 = 
 
 // The renderer's variant switches (shaders see them as ENG_* #defines).
 enum Variant : uint32_t {
-  kShadowsHard = 1u << 0,   // ENG_SHADOWS_HARD: one filtered lookup into the sun's shadow map
-  kShadowsSoft = 1u << 1,   // ENG_SHADOWS_SOFT: a wider filtered kernel
-  kFogLinear = 1u << 2,     // ENG_FOG_LINEAR / ENG_FOG_EXP / ENG_FOG_EXP2
+  kShadowsHard = 1u << 0,  // ENG_SHADOWS_HARD: one filtered lookup into the sun's shadow map
+  kShadowsSoft = 1u << 1,  // ENG_SHADOWS_SOFT: a wider filtered kernel
+  kFogLinear = 1u << 2,    // ENG_FOG_LINEAR / ENG_FOG_EXP / ENG_FOG_EXP2
   kFogExp = 1u << 3,
   kFogExp2 = 1u << 4,
-  kPointLights = 1u << 5,   // ENG_LIGHTS: point and spot lights reach this draw
-  kMainTex = 1u << 6,       // ENG_MAINTEX: the material has a _MainTex (else it is white)
-  kVertexColor = 1u << 7,   // ENG_VCOLOR: the mesh has vertex colours (else they are white)
+  kPointLights = 1u << 5,  // ENG_LIGHTS: point and spot lights reach this draw
+  kMainTex = 1u << 6,      // ENG_MAINTEX: the material has a _MainTex (else it is white)
+  kVertexColor = 1u << 7,  // ENG_VCOLOR: the mesh has vertex colours (else they are white)
   kSceneMask = kShadowsHard | kShadowsSoft | kFogLinear | kFogExp | kFogExp2 | kPointLights,
 };
 
@@ -45,7 +45,7 @@ struct Program {
     int property;  // Shader::PropertyToID
     GLint location;
     GLenum type;
-    int unit;      // samplers
+    int unit;  // samplers
   };
   std::vector<Uniform> uniforms;
   bool ok = false;

@@ -149,14 +149,17 @@ std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, int lod, GLsizei inst
   if (lod > 0 && lod <= static_cast<int>(mesh.lods(shadow).size())) {
     // A coarser level: drawn whole, it is small on screen.
     const Mesh::Lod& l = mesh.lods(shadow)[lod - 1];
-    if (subMesh < 0) draw(l.firstIndex, l.indexCount);
-    else if (subMesh < static_cast<int>(l.subMeshes.size())) draw(l.subMeshes[subMesh].firstIndex, l.subMeshes[subMesh].indexCount);
+    if (subMesh < 0)
+      draw(l.firstIndex, l.indexCount);
+    else if (subMesh < static_cast<int>(l.subMeshes.size()))
+      draw(l.subMeshes[subMesh].firstIndex, l.subMeshes[subMesh].indexCount);
   } else if (subMesh >= 0) {
     drawSubMesh(subMesh);
   } else {
     bool clustered = false;
     for (int s = 0; s < mesh.subMeshCount(); ++s) clustered |= !mesh.clusters(s).empty();
-    if (!clustered || instances != 1) draw(0, static_cast<uint32_t>(mesh.indices.size()));
+    if (!clustered || instances != 1)
+      draw(0, static_cast<uint32_t>(mesh.indices.size()));
     else
       for (int s = 0; s < mesh.subMeshCount(); ++s) drawSubMesh(s);
   }
@@ -164,8 +167,8 @@ std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, int lod, GLsizei inst
 }
 
 float MaxScale(const mat4& m) {
-  return std::sqrt(std::max({glm::dot(vec3(m[0]), vec3(m[0])), glm::dot(vec3(m[1]), vec3(m[1])),
-                             glm::dot(vec3(m[2]), vec3(m[2]))}));
+  return std::sqrt(
+      std::max({glm::dot(vec3(m[0]), vec3(m[0])), glm::dot(vec3(m[1]), vec3(m[1])), glm::dot(vec3(m[2]), vec3(m[2]))}));
 }
 
 void ScaledSize(float scale, int& w, int& h) {
@@ -218,9 +221,12 @@ void GlRenderSystem::ApplyState(const ShaderDesc& d) {
       glDisable(GL_BLEND);
     } else {
       glEnable(GL_BLEND);
-      if (d.blend == BlendMode::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      else if (d.blend == BlendMode::Additive) glBlendFunc(GL_ONE, GL_ONE);
-      else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (d.blend == BlendMode::Alpha)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      else if (d.blend == BlendMode::Additive)
+        glBlendFunc(GL_ONE, GL_ONE);
+      else
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
   }
   if (int z = d.zWrite ? 1 : 0; z != zWrite_) {
@@ -229,8 +235,10 @@ void GlRenderSystem::ApplyState(const ShaderDesc& d) {
   }
   if (int z = d.zTest ? 1 : 0; z != zTest_) {
     zTest_ = z;
-    if (z) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
+    if (z)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
   }
   SetCull(d.cull);
 }
@@ -457,8 +465,8 @@ void GlRenderSystem::PrepareShadows(Camera* main) {
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
   // Casters up to 100 m towards the sun still throw shadows into the sphere.
-  mat4 proj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - 100.f,
-                              lc.z + radius);
+  mat4 proj =
+      glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - 100.f, lc.z + radius);
   shadowViewProj_ = proj * view;
   mat4 bias = glm::translate(mat4(1.f), vec3(0.5f)) * glm::scale(mat4(1.f), vec3(0.5f));
   shadowMatrix_ = bias * shadowViewProj_;
@@ -466,11 +474,11 @@ void GlRenderSystem::PrepareShadows(Camera* main) {
   // a shadow into it: the map's square holds much that does not.
   {
     float nearZ = std::max(1e-3f, n), farZ = std::max(nearZ + 1e-3f, f);
-    mat4 sliceProj = main->orthographic
-                         ? glm::orthoLH_NO(-main->orthographicSize * main->aspect(), main->orthographicSize * main->aspect(),
-                                           -main->orthographicSize, main->orthographicSize, nearZ, farZ)
-                         : glm::perspectiveLH_NO(glm::radians(std::clamp(main->fieldOfView, 1.f, 179.f)), main->aspect(),
-                                                 nearZ, farZ);
+    mat4 sliceProj = main->orthographic ? glm::orthoLH_NO(-main->orthographicSize * main->aspect(),
+                                                          main->orthographicSize * main->aspect(),
+                                                          -main->orthographicSize, main->orthographicSize, nearZ, farZ)
+                                        : glm::perspectiveLH_NO(glm::radians(std::clamp(main->fieldOfView, 1.f, 179.f)),
+                                                                main->aspect(), nearZ, farZ);
     shadowSlice_ = sliceProj * main->worldToCameraMatrix();
     shadowLightDir_ = lightDir;
   }
@@ -511,9 +519,8 @@ void GlRenderSystem::RenderShadowMap() {
     uint64_t key = (reinterpret_cast<uint64_t>(mesh) >> 1) | (twoSided ? 1ull << 63 : 0);
     items_.push_back(DrawItem{key, float(lod), r, mesh, m, prog, twoSided ? 1 : 0, lod});
   }
-  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.key != b.key ? a.key < b.key : a.lod < b.lod;
-  });
+  std::sort(items_.begin(), items_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.lod < b.lod; });
   instanceData_.clear();
   batches_.clear();
   for (const DrawItem& it : items_) {
@@ -582,12 +589,14 @@ void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
   const float fogStart = RenderSettings::fogStartDistance, fogEnd = RenderSettings::fogEndDistance;
   fd.fogParams = vec4(fogStart, fogEnd, RenderSettings::fogDensity, 1.f / std::max(fogEnd - fogStart, 1e-3f));
   Light* shadowSun = sun;
-  fd.shadowParams = vec4(shadowTexel_, shadowSun ? shadowSun->shadowStrength : 1.f,
-                         shadowSun ? std::max(0.01f, shadowSun->shadowBias) * 2 * QualitySettings::shadowDistance / 40.f : 0.05f,
-                         std::max(1.f, QualitySettings::shadowDistance));
+  fd.shadowParams =
+      vec4(shadowTexel_, shadowSun ? shadowSun->shadowStrength : 1.f,
+           shadowSun ? std::max(0.01f, shadowSun->shadowBias) * 2 * QualitySettings::shadowDistance / 40.f : 0.05f,
+           std::max(1.f, QualitySettings::shadowDistance));
   // Reflections see the sky in effect (the scene's sky material, else the default gradient).
   Material* sky = RenderSettings::skybox ? RenderSettings::skybox.get() : defaultSky_.get();
-  vec4 tint = ToLinear(sky->GetColor("_Tint")) * 4.5947f * (sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.f);
+  vec4 tint =
+      ToLinear(sky->GetColor("_Tint")) * 4.5947f * (sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.f);
   auto skyCol = [&](const char* name, vec4 fallback) {
     return sky->HasProperty(name) ? ToLinear(sky->GetColor(name)) * tint : fallback;
   };
@@ -638,9 +647,9 @@ void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
   if (shadowMode_ == 1) v |= kShadowsHard;
   if (shadowMode_ == 2) v |= kShadowsSoft;
   if (RenderSettings::fog)
-    v |= RenderSettings::fogMode == FogMode::Linear ? kFogLinear
+    v |= RenderSettings::fogMode == FogMode::Linear        ? kFogLinear
          : RenderSettings::fogMode == FogMode::Exponential ? kFogExp
-                                                            : kFogExp2;
+                                                           : kFogExp2;
   if (n > 0) v |= kPointLights;
   sceneVariant_ = v;
 }
@@ -663,8 +672,8 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
     if (screenImageFresh_) {
       // The first camera leaves nothing of last frame only when it covers the whole image.
       bool covers = vp.x <= 0 && vp.y <= 0 && vp.width >= screenImage_->width() && vp.height >= screenImage_->height();
-      clearWholeImage = !covers || cam.clearFlags == CameraClearFlags::Depth ||
-                        cam.clearFlags == CameraClearFlags::Nothing;
+      clearWholeImage =
+          !covers || cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing;
       screenImageFresh_ = false;
     }
   }
@@ -692,7 +701,8 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
     pixelSlope_ = 0;
     pixelFlat_ = 2 * cam.orthographicSize / std::max(1.f, sceneVp.height);
   } else {
-    pixelSlope_ = 2 * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.f, 179.f)) * 0.5f) / std::max(1.f, sceneVp.height);
+    pixelSlope_ =
+        2 * std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.f, 179.f)) * 0.5f) / std::max(1.f, sceneVp.height);
     pixelFlat_ = 0;
   }
   const mat4 viewProj = cam.viewProjectionMatrix();
@@ -700,7 +710,8 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
   ProgramCache::BindTexture(kShadowUnit, shadowMode_ ? shadowTex_ : dummyShadowTex_);
   // Clear. Under a sky only depth: the sky covers every pixel geometry leaves.
   Material* sky = RenderSettings::skybox ? RenderSettings::skybox.get() : defaultSky_.get();
-  skyProgram_ = cam.clearFlags == CameraClearFlags::Skybox ? programs_.Get(*sky->shader(), sky, sceneVariant_) : nullptr;
+  skyProgram_ =
+      cam.clearFlags == CameraClearFlags::Skybox ? programs_.Get(*sky->shader(), sky, sceneVariant_) : nullptr;
   glDepthMask(GL_TRUE);
   zWrite_ = 1;
   GLbitfield clear = 0;
@@ -715,8 +726,11 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
       glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
       clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
       break;
-    case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT; break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+      clear = GL_DEPTH_BUFFER_BIT;
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
   // Stencil goes with depth: nothing uses it, and clearing both lets the
   // driver fill the combined buffer instead of masking around the stencil.

@@ -33,15 +33,15 @@ struct DrawItem {
   Mesh* mesh;
   Material* material;
   Program* program;
-  int subMesh;     // in the shadow pass: 1 for two-sided casters
-  int lod;         // level of detail, 0 = the mesh itself (Mesh::lods)
+  int subMesh;  // in the shadow pass: 1 for two-sided casters
+  int lod;      // level of detail, 0 = the mesh itself (Mesh::lods)
 };
 
 struct Batch {
   Program* program;
   Material* material;
   Mesh* mesh;
-  int subMesh;     // in the shadow pass: 1 for two-sided casters
+  int subMesh;  // in the shadow pass: 1 for two-sided casters
   GLint firstInstance;
   GLsizei instances;
   float distance;  // of the nearest instance
@@ -96,10 +96,10 @@ class GlRenderSystem final : public RenderSystem {
   int shadowSize_ = 0;
   int shadowMode_ = 0;  // 0 off, 1 hard, 2 soft
   mat4 shadowViewProj_{1.f}, shadowMatrix_{1.f};
-  mat4 shadowSlice_{1.f};   // the main camera out to the shadow distance
+  mat4 shadowSlice_{1.f};  // the main camera out to the shadow distance
   vec3 shadowLightDir_{0, -1, 0};
-  float shadowTexel_ = 0;         // of the map, in texture coordinates
-  float shadowTexelMetres_ = 0;   // and across the world
+  float shadowTexel_ = 0;        // of the map, in texture coordinates
+  float shadowTexelMetres_ = 0;  // and across the world
   std::vector<float> instanceData_;
   std::vector<DrawItem> items_;
   std::vector<Batch> batches_;

@@ -26,9 +26,10 @@ void ApplySampler(const Texture& t, bool hasMips) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   GLint mag = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   GLint min = mag;
-  if (hasMips) min = t.filterMode == FilterMode::Point       ? GL_NEAREST_MIPMAP_NEAREST
-                     : t.filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                             : GL_LINEAR_MIPMAP_NEAREST;
+  if (hasMips)
+    min = t.filterMode == FilterMode::Point       ? GL_NEAREST_MIPMAP_NEAREST
+          : t.filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                  : GL_LINEAR_MIPMAP_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
 }
