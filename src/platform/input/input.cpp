@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/time.h"
+#include "platform/input/virtual_axes.h"
 
 namespace eng {
 namespace {
@@ -256,6 +257,7 @@ void Input::Reset() {
   bool active = S().textActive;
   S() = State{};
   S().textActive = active;
+  VirtualAxes::Reset();
 }
 
 void InputSystem::InputPhase() { Input::BeginFrame(Time::unscaledDeltaTime()); }

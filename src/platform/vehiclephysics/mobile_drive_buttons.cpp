@@ -6,6 +6,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_joystick.h"
+#include "platform/input/virtual_axes.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehiclephysics/drive_button.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
@@ -72,18 +74,20 @@ VehicleInputs MobileDriveButtons::ReadDesktop(VehicleController* car, float dt) 
   in.brakeInput = keyboardBrake_;
   in.steerInput = keyboardSteer_;
   in.handbrakeInput = Input::GetKey(KeyCode::Space) ? 1.f : 0.f;
-  in.leftWheelOnly = Input::GetKey(KeyCode::Q);
-  in.rightWheelOnly = Input::GetKey(KeyCode::E);
+  in.leftWheelOnly = Input::GetKey(KeyCode::Z);
+  in.rightWheelOnly = Input::GetKey(KeyCode::X);
   if (Input::gamepadConnected()) {
-    in.gasInput = std::max(in.gasInput, Input::GetGamepadAxis(GamepadAxis::RightTrigger));
-    in.brakeInput = std::max(in.brakeInput, Input::GetGamepadAxis(GamepadAxis::LeftTrigger));
+    VehicleInputs pad;
+    pad.gasInput = Input::GetGamepadAxis(GamepadAxis::RightTrigger);
+    pad.brakeInput = Input::GetGamepadAxis(GamepadAxis::LeftTrigger);
     float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
-    if (std::abs(stick) > 0.08f) in.steerInput = std::clamp(in.steerInput + stick, -1.f, 1.f);
-    if (Input::GetGamepadButton(GamepadButton::South)) in.handbrakeInput = 1.f;
-    in.leftWheelOnly = in.leftWheelOnly || Input::GetGamepadButton(GamepadButton::LeftShoulder);
-    in.rightWheelOnly = in.rightWheelOnly || Input::GetGamepadButton(GamepadButton::RightShoulder);
+    pad.steerInput = std::abs(stick) > 0.08f ? stick : 0.f;  // a worn stick never rests exactly at 0
+    pad.handbrakeInput = Input::GetGamepadButton(GamepadButton::South) ? 1.f : 0.f;
+    pad.leftWheelOnly = Input::GetGamepadButton(GamepadButton::LeftShoulder);
+    pad.rightWheelOnly = Input::GetGamepadButton(GamepadButton::RightShoulder);
+    in = MergeLargest(in, pad);
   }
-  if (car) {
+  if (car && readActionKeys) {
     if (Input::GetKeyDown(KeyCode::H) || Input::GetGamepadButtonDown(GamepadButton::North)) car->Horn();
     if (Input::GetKeyDown(KeyCode::L) || Input::GetGamepadButtonDown(GamepadButton::West)) {
       // Off, low beam, low and high beam, off.
@@ -96,7 +100,7 @@ VehicleInputs MobileDriveButtons::ReadDesktop(VehicleController* car, float dt) 
       }
     }
   }
-  if (Input::GetKeyDown(KeyCode::C) || Input::GetGamepadButtonDown(GamepadButton::Back))
+  if (readActionKeys && (Input::GetKeyDown(KeyCode::C) || Input::GetGamepadButtonDown(GamepadButton::Back)))
     if (VehicleSceneManager* m = VehicleSceneManager::Instance()) m->ChangeCamera();
   return in;
 }
@@ -116,23 +120,17 @@ void MobileDriveButtons::Update() {
     float tilt = settings.mobileController == VehicleSettings::MobileController::Gyro
                      ? std::clamp(gTilt * settings.gyroSensitivity, -1.f, 1.f)
                      : 0.f;
-    float stick = joystick && joystick->activeState() ? joystick->inputHorizontal() : 0.f;
+    // The joystick mode reads the stick's published axis, as any other
+    // reader of the virtual axes does.
+    float stick = joystick && joystick->activeState() ? VirtualAxes::GetAxis(VirtualAxes::kHorizontal) : 0.f;
     float wheel = steeringWheel ? steeringWheel->input : 0.f;
     in.steerInput = -In(leftButton) + In(rightButton) + wheel + tilt + stick;
     in.leftWheelOnly = leftGasOnlyInput > 0.1f;
     in.rightWheelOnly = rightGasOnlyInput > 0.1f;
   }
-  if (readKeyboard) {
-    VehicleInputs kb = ReadDesktop(car, dt);
-    in.gasInput = std::max(in.gasInput, kb.gasInput);
-    in.brakeInput = std::max(in.brakeInput, kb.brakeInput);
-    in.handbrakeInput = std::max(in.handbrakeInput, kb.handbrakeInput);
-    in.steerInput += kb.steerInput;
-    in.leftWheelOnly = in.leftWheelOnly || kb.leftWheelOnly;
-    in.rightWheelOnly = in.rightWheelOnly || kb.rightWheelOnly;
-  }
   in.gasInput = std::clamp(in.gasInput, 0.f, 1.f);
   in.steerInput = std::clamp(in.steerInput, -1.f, 1.f);
+  if (readKeyboard) in = MergeLargest(in, ReadDesktop(car, dt));
   lastInputs = in;
   if (car) ApplyVehicleInputs(*car, in);
 }

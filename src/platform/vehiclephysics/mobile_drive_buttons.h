@@ -3,9 +3,15 @@
 // (buttons, tilt, steering wheel or joystick, as the global settings say),
 // the one-side drive buttons, the range lever and the throttle-mode switch.
 // On desktop the keyboard and a gamepad feed the same inputs: arrows or
-// WASD, Space handbrake, Q / E one-side drive, H horn, L lights, C camera.
-// Every frame the merged inputs go to the registered player tractor
-// through the one input path (ApplyVehicleInputs).
+// WASD, Space handbrake, Z / X one-side drive; the sticks and triggers of a
+// game controller likewise. With `readActionKeys` H sounds the horn, L steps
+// the headlights and C changes the camera (a control panel that offers
+// these itself turns it off and maps the keys to its own buttons). In tilt
+// mode on a desktop, which has no tilt sensor, the arrow keys and the stick
+// stand in for the tilt. The touch controls and the desktop ones merge per
+// axis with the larger input winning (MergeLargest), and every frame the
+// result goes to the registered player tractor through the one input path
+// (ApplyVehicleInputs).
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -31,6 +37,7 @@ class MobileDriveButtons final : public Component {
   Ref<GameObject> startEngineButtonGo;  // not used by code
   Ref<Component> gameUIManager;         // not used by code
   bool readKeyboard = true;             // desktop keys and gamepad add to the on-screen controls
+  bool readActionKeys = true;           // H horn, L lights, C camera
 
   // --- state ---
   HighLowGear highLowGear = HighLowGear::HIGH;
