@@ -87,7 +87,7 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
   Node screen = b::Fill(canvas, "PauseScreen", vec4(0.f, 0.f, 0.f, 0.6f)).Raycast(true);
   m->pauseScreen = screen.go;
   Node panel = b::Panel(screen, "PausePanel").At(Anchor::Center).Size(1340, 900);
-  b::Icon(panel, "Icon", "pause", T().primary).At(Anchor::Top, {-120, -34}).Size(64, 64);
+  b::Icon(panel, "Icon", "pause", T().primary).At(Anchor::Top, {-170, -34}).Size(64, 64);
   b::Label(panel, "Title", "PAUSED", b::Style::Title().Size(64).Align(eng::TextAnchor::MiddleCenter).NoWrap())
       .At(Anchor::Top, {40, -26})
       .Size(360, 80);

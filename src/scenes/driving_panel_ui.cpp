@@ -107,13 +107,14 @@ Steering BuildSteering(Node safe) {
   s.joystick->handle = knob.transform();
   s.joystick->radius = 95.f;
 
+  // In tilt mode the brake takes the left arrow's place; the note sits beside it.
   Node tilt = b::Panel(safe, "TiltNote", vec4(0.04f, 0.05f, 0.07f, 0.6f), false)
-                  .At(Anchor::BottomLeft, {40, 290})
-                  .Size(520, 150);
-  b::Picture(tilt, "Icon", Art().Icon("modeTilt")).At(Anchor::Left, {24, 0}).Size(90, 90);
-  b::Label(tilt, "Text", "TILT TO STEER\n<size=75%>Desktop: \u2190 \u2192 keys or gamepad stick</size>",
-           b::Style::Small().Size(28).Bold())
-      .Fill(130, 10, 16, 10);
+                  .At(Anchor::BottomLeft, {290, 40})
+                  .Size(440, 140);
+  b::Picture(tilt, "Icon", Art().Icon("modeTilt")).At(Anchor::Left, {18, 0}).Size(84, 84);
+  b::Label(tilt, "Text", "TILT TO STEER\n<size=72%>on a desktop: \u2190 \u2192 keys\nor a gamepad's stick</size>",
+           b::Style::Small().Size(28).Bold().NoWrap())
+      .Fill(116, 8, 12, 8);
   auto* view = safe.go->AddComponent<ControlsModeView>();
   view->target = tilt.go;
 
@@ -249,7 +250,7 @@ void BuildTopLeft(Node safe, GameUIManager* m) {
 }
 
 void BuildKeyboardHint(Node safe) {
-  Node hint = b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -158}).Size(1160, 150);
+  Node hint = b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -214}).Size(1160, 150);
   b::Label(hint, "Keys",
            "<b>KEYBOARD</b>   Enter engine   W / S drive, brake   A / D steer   Space handbrake\n"
            "H horn   L lights   Q / E indicators   C camera   P pause   1 2 3 gearbox",

@@ -119,7 +119,7 @@ class TestDriveDirector final : public eng::Component {
   float Heading() const {
     vec3 f = car->transform()->forward();
     float h = glm::degrees(std::atan2(f.x, f.z));
-    return std::fmod(h + 360.f, 360.f);
+    return std::fmod(std::round(h) + 360.f, 360.f);
   }
   vec3 start_{0.f};
   float timer_ = 0;
@@ -237,7 +237,7 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   DrivingPanel drivingPanel = BuildDrivingPanel(tractor->GetComponent<VehicleController>(), chase);
   b::Node canvas = b::Canvas("TestDriveCanvas");
   b::Node panel = b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.5f), false)
-                      .At(b::Anchor::Bottom, {0, 12})
+                      .At(b::Anchor::Top, {0, -148})
                       .Size(760, 56);
   b::Node text = b::Label(panel, "Readout", "", b::Style::Small().Align(TextAnchor::MiddleCenter).NoWrap()).Fill(12);
 

@@ -33,7 +33,17 @@ void MobileDriveButtons::SetTiltAxis(float value) { gTilt = std::clamp(value, -1
 float MobileDriveButtons::tiltAxis() { return gTilt; }
 
 void MobileDriveButtons::Start() {
-  if (ui::RectTransform* rt = RectOf(brakeButton.get())) brakeStartPosition_ = rt->anchoredPosition();
+  if (ui::RectTransform* rt = RectOf(brakeButton.get())) brakeStart_ = Placement::Of(*rt);
+}
+
+MobileDriveButtons::Placement MobileDriveButtons::Placement::Of(const ui::RectTransform& rt) {
+  return {rt.anchorMin(), rt.anchorMax(), rt.pivot(), rt.anchoredPosition()};
+}
+
+void MobileDriveButtons::Placement::ApplyTo(ui::RectTransform& rt) const {
+  rt.SetAnchors(anchorMin, anchorMax);
+  rt.SetPivot(pivot);
+  rt.SetAnchoredPosition(position);
 }
 
 void MobileDriveButtons::ArrangeControls() {
@@ -46,14 +56,16 @@ void MobileDriveButtons::ArrangeControls() {
   if (joystick) joystick->SetActive(mode == MC::Joystick);
   ui::RectTransform* brake = RectOf(brakeButton.get());
   if (mode == MC::Gyro) {
-    // With tilt steering the brake takes the left button's place.
+    // With tilt steering the brake takes the left button's place: its
+    // anchors and pivot too, since the pedals usually hang from the other
+    // corner of the screen than the steering buttons.
     ui::RectTransform* left = RectOf(leftButton.get());
     if (brake && left && !brakeMoved_) {
-      brake->SetAnchoredPosition(left->anchoredPosition());
+      Placement::Of(*left).ApplyTo(*brake);
       brakeMoved_ = true;
     }
   } else if (brake && brakeMoved_) {
-    brake->SetAnchoredPosition(brakeStartPosition_);
+    brakeStart_.ApplyTo(*brake);
     brakeMoved_ = false;
   }
 }

@@ -18,6 +18,10 @@
 #include "platform/core/object.h"
 #include "platform/vehiclephysics/vehicle_input.h"
 
+namespace eng::ui {
+class RectTransform;
+}
+
 namespace eng {
 
 class DriveButton;
@@ -63,7 +67,13 @@ class MobileDriveButtons final : public Component {
  private:
   VehicleInputs ReadDesktop(VehicleController* car, float dt);
   void ArrangeControls();
-  vec2 brakeStartPosition_{0.f};
+  // Where a control hangs in its parent: enough to put one control in another's place.
+  struct Placement {
+    vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0.f};
+    static Placement Of(const ui::RectTransform& rt);
+    void ApplyTo(ui::RectTransform& rt) const;
+  };
+  Placement brakeStart_;
   bool brakeMoved_ = false;
   float keyboardSteer_ = 0;
   float keyboardGas_ = 0, keyboardBrake_ = 0;
