@@ -10,11 +10,92 @@
 
 namespace eng {
 
-// ---- memory backend ----------------------------------------------------
+// ---- values in memory, undo log, held changes ------------------------------
 
-const PrefValue* MemoryPrefsBackend::Find(const std::string& key) const {
+const PrefValue* PrefsBackend::Find(const std::string& key) const {
   auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;
+}
+
+bool PrefsBackend::Set(const std::string& key, const PrefValue& value) {
+  return Apply({PrefChange::Op::kSet, key, value});
+}
+
+bool PrefsBackend::DeleteKey(const std::string& key) { return Apply({PrefChange::Op::kDelete, key, {}}); }
+
+bool PrefsBackend::DeleteAll() { return Apply({PrefChange::Op::kDeleteAll, {}, {}}); }
+
+bool PrefsBackend::Apply(PrefChange change) {
+  if (depth_ > 0) {
+    Undo undo;
+    if (change.op == PrefChange::Op::kDeleteAll) {
+      undo.whole = values_;
+    } else {
+      undo.key = change.key;
+      if (const PrefValue* v = Find(change.key)) undo.before = *v;
+    }
+    undo_.push_back(std::move(undo));
+  }
+  switch (change.op) {
+    case PrefChange::Op::kSet:
+      values_[change.key] = change.value;
+      break;
+    case PrefChange::Op::kDelete:
+      values_.erase(change.key);
+      break;
+    case PrefChange::Op::kDeleteAll:
+      values_.clear();
+      break;
+  }
+  if (depth_ > 0) {
+    pending_.push_back(std::move(change));
+    return true;
+  }
+  return PersistChecked({change});
+}
+
+bool PrefsBackend::PersistChecked(const std::vector<PrefChange>& changes) {
+  if (failWrites_) {
+    Log::Error("preference store: could not save (writes made to fail for a test)");
+    return false;
+  }
+  return Persist(changes);
+}
+
+PrefsBackend::Mark PrefsBackend::Begin() {
+  ++depth_;
+  return {undo_.size(), pending_.size()};
+}
+
+bool PrefsBackend::Commit() {
+  if (depth_ <= 0) return false;
+  if (--depth_ > 0) return true;  // joined the outer one: it writes
+  bool ok = pending_.empty() || PersistChecked(pending_);
+  if (!ok) UndoTo(0);
+  undo_.clear();
+  pending_.clear();
+  return ok;
+}
+
+void PrefsBackend::Rollback(Mark mark) {
+  if (depth_ <= 0) return;
+  --depth_;
+  UndoTo(mark.undo);
+  if (pending_.size() > mark.pending) pending_.resize(mark.pending);
+}
+
+void PrefsBackend::UndoTo(size_t mark) {
+  while (undo_.size() > mark) {
+    Undo& u = undo_.back();
+    if (u.whole) {
+      values_ = std::move(*u.whole);
+    } else if (u.before) {
+      values_[u.key] = std::move(*u.before);
+    } else {
+      values_.erase(u.key);
+    }
+    undo_.pop_back();
+  }
 }
 
 // ---- SQLite backend ----------------------------------------------------
@@ -45,6 +126,7 @@ std::string SetAsideName(const std::string& path) {
 }  // namespace
 
 bool SqlitePrefsBackend::Exec(const char* sql) {
+  if (stepHook_) stepHook_(step_++);
   char* err = nullptr;
   if (sqlite3_exec(db_->db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     Log::Error(std::string("preference store: ") + (err ? err : "unknown error") + " in: " + sql);
@@ -132,45 +214,56 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& 
 
 SqlitePrefsBackend::~SqlitePrefsBackend() = default;
 
-const PrefValue* SqlitePrefsBackend::Find(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
-}
-
-void SqlitePrefsBackend::Set(const std::string& key, const PrefValue& value) {
-  values_[key] = value;
-  if (!db_) return;
-  sqlite3_stmt* s = db_->upsert;
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (auto* i = std::get_if<int32_t>(&value)) {
-    sqlite3_bind_int(s, 2, kInt);
-    sqlite3_bind_int(s, 3, *i);
-  } else if (auto* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(s, 2, kFloat);
-    sqlite3_bind_double(s, 3, *f);
-  } else {
-    const std::string& str = std::get<std::string>(value);
-    sqlite3_bind_int(s, 2, kString);
-    sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
+bool SqlitePrefsBackend::Write(const PrefChange& change) {
+  if (change.op == PrefChange::Op::kDeleteAll) return Exec("DELETE FROM prefs");
+  if (stepHook_) stepHook_(step_++);
+  sqlite3_stmt* s = change.op == PrefChange::Op::kSet ? db_->upsert : db_->remove;
+  sqlite3_bind_text(s, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
+  if (change.op == PrefChange::Op::kSet) {
+    const PrefValue& value = change.value;
+    if (auto* i = std::get_if<int32_t>(&value)) {
+      sqlite3_bind_int(s, 2, kInt);
+      sqlite3_bind_int(s, 3, *i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+      sqlite3_bind_int(s, 2, kFloat);
+      sqlite3_bind_double(s, 3, *f);
+    } else {
+      const std::string& str = std::get<std::string>(value);
+      sqlite3_bind_int(s, 2, kString);
+      sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
+    }
   }
-  if (sqlite3_step(s) != SQLITE_DONE)
-    Log::Error("preference store: could not save '" + key + "': " + sqlite3_errmsg(db_->db));
+  bool ok = sqlite3_step(s) == SQLITE_DONE;
+  if (!ok) Log::Error("preference store: could not save '" + change.key + "': " + sqlite3_errmsg(db_->db));
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
+  return ok;
 }
 
-void SqlitePrefsBackend::DeleteKey(const std::string& key) {
-  values_.erase(key);
-  if (!db_) return;
-  sqlite3_bind_text(db_->remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(db_->remove) != SQLITE_DONE)
-    Log::Error("preference store: could not delete '" + key + "': " + sqlite3_errmsg(db_->db));
-  sqlite3_reset(db_->remove);
+bool SqlitePrefsBackend::Persist(const std::vector<PrefChange>& changes) {
+  if (!db_) return false;
+  step_ = 0;
+  bool ok = PersistAll(changes);
+  if (stepHook_) stepHook_(step_++);
+  return ok;
 }
 
-void SqlitePrefsBackend::DeleteAll() {
-  values_.clear();
-  if (db_) Exec("DELETE FROM prefs");
+bool SqlitePrefsBackend::PersistAll(const std::vector<PrefChange>& changes) {
+  if (changes.size() == 1) return Write(changes.front());
+  // One SQLite transaction: the journal makes it all or nothing, even when
+  // the process dies half-way through the statements.
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  for (const PrefChange& change : changes) {
+    if (!Write(change)) {
+      Exec("ROLLBACK");
+      return false;
+    }
+  }
+  if (!Exec("COMMIT")) {
+    if (!sqlite3_get_autocommit(db_->db)) Exec("ROLLBACK");
+    return false;
+  }
+  return true;
 }
 
 bool SqlitePrefsBackend::IntegrityOk() const {
@@ -216,5 +309,18 @@ std::unique_ptr<PrefsBackend> PrefsStore::Use(std::unique_ptr<PrefsBackend> back
 }
 
 PrefsBackend& PrefsStore::backend() { return *Current(); }
+
+PrefsTransaction::PrefsTransaction() : backend_(&PrefsStore::backend()), mark_(backend_->Begin()) {}
+
+PrefsTransaction::~PrefsTransaction() {
+  if (!done_) backend_->Rollback(mark_);
+}
+
+bool PrefsTransaction::Commit() {
+  if (done_) return committed_;
+  done_ = true;
+  committed_ = backend_->Commit();
+  return committed_;
+}
 
 }  // namespace eng
