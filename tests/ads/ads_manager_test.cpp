@@ -235,17 +235,19 @@ TEST(AdsManager, SdkAnswersWaitForTheMainThread) {
   ASSERT_TRUE(ads->interstitialAd);
 
   // Events raised from another thread while the main thread runs frames and
-  // reads the held ad: each is handled once, on the main thread.
+  // reads the held ad: each one that reaches the controller is handled on
+  // the main thread and starts exactly one reload. (The first reload
+  // destroys the raised ad, which drops its handlers, so how many reach it
+  // depends on timing.)
   const std::thread::id mainThread = std::this_thread::get_id();
   std::atomic<bool> offMain{false};
   int sink = eng::Log::AddSink([&](const eng::LogLine& line) {
     if (line.text == "Interstitial Ad full screen content closed." && std::this_thread::get_id() != mainThread)
       offMain = true;
   });
-  constexpr int kEvents = 20;
   auto held = ads->interstitialAd;
   std::thread other([held] {
-    for (int i = 0; i < kEvents; ++i) {
+    for (int i = 0; i < 20; ++i) {
       held->onAdFullScreenContentClosed.Raise();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -258,7 +260,11 @@ TEST(AdsManager, SdkAnswersWaitForTheMainThread) {
   rig.Settle(4);
   eng::Log::RemoveSink(sink);
   EXPECT_FALSE(offMain);
-  EXPECT_EQ(rig.Count("Interstitial Ad full screen content closed."), kEvents);
+  const int closed = rig.Count("Interstitial Ad full screen content closed.");
+  EXPECT_GE(closed, 1);
+  EXPECT_EQ(rig.Count("Loading the interstitial ad."), 1 + closed);
+  ASSERT_TRUE(ads->interstitialAd);
+  EXPECT_TRUE(ads->interstitialAd->CanShowAd());
 }
 
 }  // namespace
