@@ -5,7 +5,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
-#include "platform/render/render_settings.h"
 
 namespace eng {
 namespace {
@@ -25,10 +24,6 @@ void FrameStats::Add(double now, double frameStart) {
   const double mainCpu = Clock::ThreadCpuMs(), allCpu = Clock::ProcessCpuMs();
   RenderSystem* r = RenderSystem::Current();
   if (r && phases_) r->profilePhases = true;
-  if (uncapped_) {
-    QualitySettings::targetFrameRate = 0;
-    QualitySettings::vSyncCount = 0;
-  }
   if (lastEnd_ > 0) {
     Sample s{(now - lastEnd_) * 1e3,
              (now - frameStart) * 1e3,

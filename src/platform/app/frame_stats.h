@@ -10,9 +10,8 @@ namespace eng {
 
 class FrameStats {
  public:
-  // phases: have the renderer time each step on its own; uncapped: ignore
-  // the frame-rate target, to measure what the machine can do.
-  FrameStats(bool phases, bool uncapped) : phases_(phases), uncapped_(uncapped) {}
+  // phases: have the renderer time each step on its own.
+  explicit FrameStats(bool phases) : phases_(phases) {}
   // At the end of every frame: `now` and `frameStart` in seconds.
   void Add(double now, double frameStart);
   void PrintWholeRun() const { Print("whole run", run_); }
@@ -30,7 +29,6 @@ class FrameStats {
   void PrintPhases(const std::vector<Sample>& v) const;
 
   bool phases_ = false;
-  bool uncapped_ = false;
   std::vector<Sample> window_, run_;
   double lastEnd_ = 0, lastMainCpu_ = 0, lastAllCpu_ = 0, windowStart_ = 0;
 };
