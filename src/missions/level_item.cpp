@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/radar_overlay.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void LevelItem::Start() {
   } else if (lvlCompleteMarkerTemplate) {
     marker = eng::Instantiate(*lvlCompleteMarkerTemplate, nullptr, MarkerPosition(markerPoints.back()),
                               eng::quat(1, 0, 0, 0));
+    if (auto* radar = eng::ui::RadarOverlay::Instance()) radar->SetTarget("Destination", marker->transform());
   }
 
   if (HudManager* hud = HudManager::Instance()) hud->TimeLeftUI_State(hasTimer);

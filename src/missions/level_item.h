@@ -32,6 +32,13 @@ class LevelItem final : public eng::Component {
   int32_t TotalTime = 0;  // seconds
   float timer = 0;        // seconds left
 
+  // Authored with the mission, beyond what the runner needs: what the HUD
+  // shows and where the tractor starts (else the scene's spawn point).
+  std::string title, brief;
+  bool hasStart = false;
+  eng::vec3 startPosition{0.f};
+  float startYaw = 0;  // degrees
+
   // Set at start: the destination marker and the cargo copy at the dock.
   eng::Ref<eng::GameObject> marker;
   eng::Ref<eng::GameObject> dockCargo;

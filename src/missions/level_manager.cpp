@@ -6,6 +6,7 @@
 #include "gameflow/global_manager.h"
 #include "missions/hud_manager.h"
 #include "missions/level_item.h"
+#include "missions/map_player.h"
 #include "missions/mini_map_controller.h"
 #include "missions/mission_ads.h"
 #include "platform/core/log.h"
@@ -68,6 +69,7 @@ void LevelManager::SpawnTractor(bool spawnTrolley) {
   eng::GameObject* go = eng::Instantiate(*vehicleList->vehicleTemplates[static_cast<size_t>(index)], pos, rot);
   tractor = go->GetComponent<eng::VehicleController>();
   if (miniMapController) miniMapController->target = go->transform();
+  go->AddComponent<MapPlayer>();
 
   if (spawnTrolley) SpawnTrolley(tractor.get());
 

@@ -28,6 +28,7 @@ namespace game {
 
 class LevelItem;
 class MiniMapController;
+class RouteGuideLine;
 struct VehicleListSO;
 
 class LevelManager final : public eng::Component {
@@ -43,6 +44,7 @@ class LevelManager final : public eng::Component {
   int32_t currentLevel = 0;
   int32_t currentMode = 0;
   float timePassageT = 0;
+  eng::Ref<RouteGuideLine> groundGuide;  // the route drawn on the ground, for the driver's eye
 
   // What SpawnTractor made, for the HUD, the minimap and tests.
   eng::Ref<eng::VehicleController> tractor;

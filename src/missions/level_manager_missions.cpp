@@ -3,6 +3,7 @@
 
 #include "missions/level_item.h"
 #include "missions/level_manager.h"
+#include "missions/route_guide_line.h"
 #include "platform/core/log.h"
 #include "platform/render/line_renderer.h"
 #include "platform/vehiclephysics/trailer.h"
@@ -13,7 +14,8 @@ namespace game {
 int LevelManager::ClampedMissionIndex(int requested) const {
   const int count = static_cast<int>(levels.size());
   if (requested < 0) {
-    eng::Log::Error("LevelManager: mission number " + std::to_string(requested + 1) + " is not a mission; playing mission 1");
+    eng::Log::Error("LevelManager: mission number " + std::to_string(requested + 1) +
+                    " is not a mission; playing mission 1");
     return 0;
   }
   if (requested >= count) {
@@ -32,12 +34,17 @@ void LevelManager::StartMission() {
   currentLevel = ClampedMissionIndex(currentLevel);
   LevelItem* mission = levels[static_cast<size_t>(currentLevel)].get();
   if (!mission) return;
+  if (mission->hasStart && vehicleSpawnPoint) {
+    vehicleSpawnPoint->SetPosition(mission->startPosition);
+    vehicleSpawnPoint->SetEulerAngles({0, mission->startYaw, 0});
+  }
   mission->gameObject()->SetActive(true);
   mission->SetEnabled(true);
   if (gpsGuideLine) {
     gpsGuideLine->SetPositions(mission->markerPoints);
     gpsGuideLine->gameObject()->SetActive(true);
   }
+  if (groundGuide) groundGuide->SetRoute(mission->markerPoints);
 }
 
 void LevelManager::SpawnTrolley(eng::VehicleController* vehicle) {

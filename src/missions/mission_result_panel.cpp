@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -30,6 +31,7 @@ int MissionResultPanel::CoinsShownAt(float t, float countTime, int reward) {
 
 void MissionResultPanel::ShowComplete(int starsEarned, int reward) {
   if (titleText) titleText->text = kCompleteTitle;
+  if (header) header->color = completeColor;
   if (subtitleText)
     subtitleText->text = starsEarned >= 3   ? "PERFECT DELIVERY!"
                          : starsEarned == 2 ? "GOOD DELIVERY - BE QUICKER FOR 3 STARS"
@@ -47,6 +49,8 @@ void MissionResultPanel::ShowComplete(int starsEarned, int reward) {
 
 void MissionResultPanel::ShowFailed() {
   if (titleText) titleText->text = kFailedTitle;
+  if (header) header->color = failedColor;
+  if (titleText) titleText->color = eng::vec4(1.f);
   if (subtitleText) subtitleText->text = failReason_.empty() ? "TRY AGAIN" : failReason_;
   if (rewardRow) rewardRow->SetActive(false);
   animating_ = false;

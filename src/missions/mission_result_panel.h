@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 
 namespace eng {
@@ -15,14 +16,17 @@ class AudioClip;
 class AudioSource;
 }  // namespace eng
 namespace eng::ui {
+class Image;
 class Text;
-}
+}  // namespace eng::ui
 
 namespace game {
 
 class MissionResultPanel final : public eng::Component {
  public:
   eng::Ref<eng::ui::Text> titleText;
+  eng::Ref<eng::ui::Image> header;  // the title's ribbon: gold for a delivery, red for a failure
+  eng::vec4 completeColor{1.f, 0.72f, 0.12f, 1.f}, failedColor{0.86f, 0.24f, 0.18f, 1.f};
   eng::Ref<eng::ui::Text> rewardText;     // the coins, counted up
   eng::Ref<eng::ui::Text> subtitleText;   // "PERFECT DELIVERY", "THE CARGO FELL" ...
   eng::Ref<eng::GameObject> rewardRow;    // hidden on a failure

@@ -12,8 +12,13 @@ Ref<RadarOverlay> RadarOverlay::cache_;
 
 RadarOverlay* RadarOverlay::Instance() { return CachedInstance(cache_); }
 
-void RadarOverlay::AddMarker(Transform* target, RectTransform* icon, bool keepOnRim) {
-  markers.push_back({target, icon, keepOnRim});
+void RadarOverlay::AddMarker(std::string name, Transform* target, RectTransform* icon, bool keepOnRim) {
+  markers.push_back({target, icon, keepOnRim, std::move(name)});
+}
+
+void RadarOverlay::SetTarget(const std::string& name, Transform* target) {
+  for (Marker& m : markers)
+    if (m.name == name) m.target = target;
 }
 
 vec2 RadarOverlay::MapOffset(vec3 playerPosition, float playerHeadingDegrees, vec3 world, float range) {

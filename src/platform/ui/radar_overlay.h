@@ -9,6 +9,7 @@
 // One overlay per scene, reachable through Instance(); the game only sets
 // `player` (see MapPlayer) and adds markers.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -27,6 +28,7 @@ class RadarOverlay final : public Component {
     Ref<Transform> target;
     Ref<RectTransform> icon;  // a child of the overlay's disc
     bool keepOnRim = true;    // stay on the rim when out of range (else hidden)
+    std::string name;         // for SetTarget
   };
 
   Ref<GameObject> player;
@@ -37,7 +39,9 @@ class RadarOverlay final : public Component {
 
   static RadarOverlay* Instance();
 
-  void AddMarker(Transform* target, RectTransform* icon, bool keepOnRim = true);
+  void AddMarker(std::string name, Transform* target, RectTransform* icon, bool keepOnRim = true);
+  // Points the marker called `name` at `target` (null hides it).
+  void SetTarget(const std::string& name, Transform* target);
   void LateUpdate() override;
 
   // Offset of `world` from the player as a fraction of the range in the
