@@ -17,11 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "missions/mission_grade.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/template.h"
-#include "missions/mission_grade.h"
 
 namespace eng::ui {
 class Image;

@@ -40,6 +40,7 @@ void LevelManager::Start() {
       gpsGuideLine->gameObject()->SetActive(false);
     }
     if (HudManager* hud = HudManager::Instance()) hud->TimeLeftUI_State(false);
+    mission_ads::RequestBanner();
     SpawnTractor(false);
   } else {
     SpawnTractor(false);

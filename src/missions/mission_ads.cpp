@@ -1,13 +1,30 @@
 #include "missions/mission_ads.h"
 
-#include "platform/core/log.h"
+#include "ads/ads_manager.h"
 
-// The ads controller lands with its own issue; until it is on main these
-// calls only note what they would have asked for.
 namespace game::mission_ads {
 
-void ShowInterstitial() { eng::Log::Info("mission: interstitial requested (no ads controller)"); }
-void StopTimedAds() {}
-void ResumeTimedAdsForMenu() {}
+void ShowInterstitial() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitialAd();
+}
+
+void StopTimedAds() {
+  if (AdsManager* ads = AdsManager::Instance()) {
+    ads->isShowTimedAd = false;
+    ads->adTimer = 0;
+  }
+}
+
+void RequestBanner() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->LoadBannerAd();
+}
+
+void ResumeTimedAdsForMenu() {
+  if (AdsManager* ads = AdsManager::Instance()) {
+    ads->isShowTimedAd = true;
+    ads->adTimer = 0;
+    ads->DestroyBannerAd();
+  }
+}
 
 }  // namespace game::mission_ads

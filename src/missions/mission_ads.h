@@ -9,6 +9,8 @@ namespace game::mission_ads {
 void ShowInterstitial();
 // Entering the driving scene: no timed interstitials while driving.
 void StopTimedAds();
+// Free roam shows the banner.
+void RequestBanner();
 // Leaving for the menu: timed interstitials on again, the banner removed.
 void ResumeTimedAdsForMenu();
 
