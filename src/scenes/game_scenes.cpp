@@ -1,6 +1,7 @@
 #include "scenes/game_scenes.h"
 
 #include "gameflow/global_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -42,6 +43,7 @@ void CreateRunObjects() {
   // The game does not start half-built: broken content lists its problems and quits.
   if (!RequireShippedContent()) return;
   GlobalManager::CreateForRun();
+  LocalizationManager::CreateForRun();
 }
 
 }  // namespace game
