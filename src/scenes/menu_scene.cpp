@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/content/game_content.h"
+#include "scenes/menu_scene_start.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -76,6 +77,7 @@ eng::SceneBuild BuildMenuScene(eng::Scene&) {
   GarageContent content;
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
+  BuildAdsManager();
   // The garage's labels read the language table; the waiter notes when it is in.
   eng::GameObject::Create("StartupManager")->AddComponent<StartupManager>();
   BuildGarage(content);
