@@ -188,6 +188,9 @@ class MenuManager final : public eng::Component {
   // the balance labels are read again and the message line says so; false
   // then, and the caller leaves the purchase unconfirmed.
   bool CommitOrReport(eng::PrefsTransaction& change, const char* failMessage);
+  // Once per run, when the store cannot save (full disk, read-only folder),
+  // the message line says so and why.
+  void ShowSaveProblemOnce();
 
   // ---- Tractors (menu_manager_vehicles.cpp) ------------------------------
   void SpawnVehicles();
