@@ -2,6 +2,7 @@
 
 #include "gameflow/build_settings.h"
 #include "gameflow/global_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -46,6 +47,7 @@ void CreateRunObjects() {
   if (!RequireShippedContent()) return;
   if (!BuildSettings::LoadForRun()) return;
   GlobalManager::CreateForRun();
+  LocalizationManager::CreateForRun();
 }
 
 }  // namespace game
