@@ -7,7 +7,9 @@
 namespace game {
 namespace {
 
-eng::ui::Text* TextOf(eng::Transform* t) { return t ? t->gameObject()->GetComponentInChildren<eng::ui::Text>(true) : nullptr; }
+eng::ui::Text* TextOf(eng::Transform* t) {
+  return t ? t->gameObject()->GetComponentInChildren<eng::ui::Text>(true) : nullptr;
+}
 
 }  // namespace
 
@@ -22,8 +24,8 @@ void LevelButton::Init() {
     eng::Log::Error("LevelButton '" + gameObject()->name() + "': a part is missing (Lock, Level, Reward, Stars)");
 }
 
-void LevelButton::SetData(const std::string& levelTitle, const std::string& reward, int starsEarned,
-                          bool isUnlocked, std::function<void()> clickAction) {
+void LevelButton::SetData(const std::string& levelTitle, const std::string& reward, int starsEarned, bool isUnlocked,
+                          std::function<void()> clickAction) {
   if (button) {
     button->interactable = isUnlocked;
     if (clickAction) button->onClick.AddListener(std::move(clickAction));

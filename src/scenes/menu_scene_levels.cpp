@@ -83,9 +83,10 @@ eng::GameObject* BuildMissionLevelScreen(Node canvas, MenuManager* m) {
   b::Label(screen, "Title", texts::kTitleMissions.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter))
       .At(Anchor::StretchTop, {0, 0})
       .Height(70);
-  Node progress = b::Label(screen, "Progress", "", Style::Body().Bold().Colour(T().star).Align(eng::TextAnchor::MiddleCenter))
-                      .At(Anchor::StretchTop, {0, -66})
-                      .Height(50);
+  Node progress =
+      b::Label(screen, "Progress", "", Style::Body().Bold().Colour(T().star).Align(eng::TextAnchor::MiddleCenter))
+          .At(Anchor::StretchTop, {0, -66})
+          .Height(50);
   b::ScrollView grid = b::ScrollList(screen, "LevelGrid", b::ListLayout::Grid, {kCellWidth, kCellHeight});
   grid.root.Fill(120, 0, 120, 130);
   // Darker than the garage's lists: sixty buttons over the showroom read
