@@ -21,7 +21,8 @@
 //   ui       UI sprites (the atlas is drawn again on next use)
 //   audio    sound recipes and synthesised clips
 //   vehicle  vehicle settings, the tilt axis
-//   game     the shipped content cache, the garage's card pictograms
+//   game     the shipped content cache, the garage's card pictograms, the
+//            build settings (ad units, addresses)
 //
 // Kept, because they are the same whatever ran before: the loaded font
 // faces (files read from the system), shader property ids (an append-only
