@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/content/game_content.h"
+#include "scenes/menu_scene_start.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -75,6 +76,7 @@ eng::SceneBuild BuildMenuScene(eng::Scene&) {
   GarageContent content;
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
+  BuildAdsManager();
   BuildGarage(content);
   co_return;
 }
