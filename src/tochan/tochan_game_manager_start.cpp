@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "driving/character_manager.h"
 #include "gameflow/global_manager.h"
 #include "platform/audio/audio_mixer.h"
@@ -18,7 +19,6 @@
 #include "platform/render/render_settings.h"
 #include "platform/vehiclephysics/exhaust_effect.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
-#include "tochan/tochan_ads.h"
 #include "tochan/tochan_game_manager.h"
 #include "tochan/tochan_rig_mount.h"
 #include "vehicle/vehicle_profile.h"
@@ -40,7 +40,7 @@ int CheckedIndex(int index, size_t size, const char* what) {
 }  // namespace
 
 void TochanGameManager::Start() {
-  tochan_ads::StopTimedAds();
+  if (AdsManager* ads = AdsManager::Instance()) ads->StopRepeatAD();
   if (engineSoundList && !engineSoundList->items.empty())
     enemyEngineItem =
         engineSoundList->items[CheckedIndex(defaultEnemyEngineIndex, engineSoundList->items.size(), "engine sound")];

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "gameflow/global_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/text.h"
 #include "playerdata/constants.h"
 #include "scenes/scene_ids.h"
-#include "tochan/tochan_ads.h"
 #include "tochan/tochan_game_manager.h"
 #include "tochan/tochan_match_record.h"
 
@@ -67,7 +67,7 @@ std::pair<const char*, const char*> TochanModeUI::CounterKeys(int difficultyInde
 }
 
 bool TochanModeUI::CheckMatchFinish() {
-  tochan_ads::ShowInterstitial();
+  if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitialAd();
   if (gameManager) gameManager->ResetRoundItems();
   GlobalManager* run = GlobalManager::Instance();
   // Every real game has a run state; an arena started on its own counts as easy.
@@ -116,7 +116,11 @@ void TochanModeUI::ChangeCamera() {
 void TochanModeUI::GoToMainMenu() {
   eng::Time::SetTimeScale(1.f);
   eng::Runtime::Current().scenes().LoadScene(kMenuScene);
-  tochan_ads::BackToMenu();
+  if (AdsManager* ads = AdsManager::Instance()) {
+    ads->isShowTimedAd = true;
+    ads->adTimer = 0;
+    ads->DestroyBannerAd();
+  }
 }
 
 void TochanModeUI::PlayAgain() {

@@ -9,9 +9,12 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ads_manager.h"
 #include "gameflow/global_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/prefs_store.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -21,6 +24,7 @@
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
+#include "scenes/menu_scene_start.h"
 #include "scenes/scene_ids.h"
 #include "scenes/tochan_scene.h"
 #include "support/game_fixture.h"
@@ -46,7 +50,11 @@ struct Arena {
   TochanGameManager* m = nullptr;
   TochanModeUI* ui = nullptr;
 
-  Arena(GameFixture& g, RunChoices c = {}) : game(g) {
+  Arena(GameFixture& g, RunChoices c = {}, bool ads = false) : game(g) {
+    if (ads) {
+      game::BuildAdsManager();  // as the menu makes it; it stays for the run
+      game.StepFrames(1);
+    }
     GlobalManager* run = GlobalManager::Instance();
     run->vehicleIndex = c.vehicle;
     run->tochanEnemyTractorIndex = c.enemy;
@@ -157,12 +165,16 @@ struct RoundCase {
   int trophies;
 };
 
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+
 class TochanRounds : public testing::TestWithParam<RoundCase> {};
 
 TEST_P(TochanRounds, SequencePaysAndCounts) {
   const RoundCase& c = GetParam();
   GameFixture game;
-  Arena a(game, {.difficulty = c.difficulty});
+  Arena a(game, {.difficulty = c.difficulty}, true);
+  ASSERT_NE(game::AdsManager::Instance(), nullptr);
+  EXPECT_FALSE(game::AdsManager::Instance()->isShowTimedAd);  // the arena stopped the timed ones
   game.log().Clear();
   for (size_t i = 0; i < c.rounds.size(); ++i) {
     a.AfterCountdown();
@@ -199,7 +211,7 @@ TEST_P(TochanRounds, SequencePaysAndCounts) {
   // An interstitial at every round end, the first one included.
   int asked = 0;
   for (const auto& line : game.log().lines())
-    if (line.text.find("interstitial requested") != std::string::npos) ++asked;
+    if (line.text == "Showing interstitial ad." || line.text == "Interstitial ad is not ready yet.") ++asked;
   EXPECT_EQ(asked, static_cast<int>(c.rounds.size()));
 }
 
@@ -338,6 +350,46 @@ TEST(TochanMatch, OpponentFactoryTyresSitOnTheGround) {
     const float radius = front ? 0.3867f : 0.6329f;
     EXPECT_NEAR(w->wheelModel->position().y, radius, 0.03f) << (front ? "front" : "rear");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TochanMatch, AResultThatCannotBeSavedChangesNothing) {
+  GameFixture game;
+  Arena a(game);
+  PrefsStore::SetInt("TOTAL_CURRENCY", 5000);
+  a.AfterCountdown();
+  a.ui->PlayerWin();
+  a.ui->NextRound();
+  a.AfterCountdown();
+  PrefsStore::backend().FailWritesForTesting(true);
+  a.ui->PlayerWin();
+  PrefsStore::backend().FailWritesForTesting(false);
+  EXPECT_EQ(PrefsStore::GetInt("TOTAL_CURRENCY", 100000), 5000);
+  EXPECT_EQ(PrefsStore::GetInt("TOCHAN_TOTAL_TROPHIES", 0), 0);
+  EXPECT_EQ(PrefsStore::GetInt("TOCHAN_ALL_TIME_PLAYED", 0), 0);
+  EXPECT_TRUE(game.log().ContainsText("could not be saved"));
+  game.ReopenPrefs();
+  EXPECT_EQ(PrefsStore::GetInt("TOTAL_CURRENCY", 100000), 5000);
+}
+
+TEST(TochanMatch, BackToTheGarageRestoresTimeAndAds) {
+  GameFixture game;
+  Arena a(game, {}, true);
+  game::AdsManager* ads = game::AdsManager::Instance();
+  ASSERT_NE(ads, nullptr);
+  ads->LoadBannerAd();
+  eng::Time::SetTimeScale(0.f);
+  ads->adTimer = 42.f;
+  a.ui->GoToMainMenu();
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+  EXPECT_TRUE(ads->isShowTimedAd);
+  EXPECT_FLOAT_EQ(ads->adTimer, 0.f);
+  EXPECT_EQ(ads->_bannerView, nullptr);
+  game.StepFrames(2);
+  EXPECT_EQ(game.runtime().scenes().activeScene()->buildIndex(), game::kMenuScene);
 }
 
 }  // namespace
