@@ -2,6 +2,7 @@
 
 #include "gameflow/build_settings.h"
 #include "gameflow/global_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -45,6 +46,7 @@ void CreateRunObjects() {
   if (!RequireShippedContent()) return;
   if (!BuildSettings::LoadForRun()) return;
   GlobalManager::CreateForRun();
+  LocalizationManager::CreateForRun();
 }
 
 }  // namespace game
