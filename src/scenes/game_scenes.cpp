@@ -11,6 +11,7 @@
 #include "scenes/content_viewer_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/mission_sandbox_scene.h"
 #include "scenes/render_test_scene.h"
 #include "scenes/scene_ids.h"
 #include "scenes/test_drive_scene.h"
@@ -39,6 +40,7 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
   scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
   scenes.Register(kTestDriveScene, "Test Drive", BuildTestDriveScene);
+  scenes.Register(kMissionSandboxScene, "Mission Sandbox", BuildMissionSandboxScene);
 }
 
 void CreateRunObjects() {
