@@ -5,6 +5,7 @@
 #include <deque>
 #include <set>
 
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "platform/input/virtual_axes.h"
 
@@ -57,6 +58,7 @@ State& S() {
   static State s;
   return s;
 }
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("input", [] { S() = State{}; });
 
 Touch* FindTouch(int id) {
   for (Touch& t : S().touches)
