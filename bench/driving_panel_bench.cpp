@@ -40,9 +40,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Us(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::micro>(b - a).count();
-}
+double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -129,9 +127,10 @@ int main() {
   }
   std::printf("driving panel benchmark (headless, %zu components)\n", parts.size());
   std::printf("  panel     %.2f us per frame (median of 9 runs of 5000 frames; budget 100 us)\n", Median(perFrame));
-  std::printf("  panel+ui  %.1f us per frame with a new speed every frame and the UI's layout and redraw of the "
-              "whole driving canvas (median of 5 runs of 400 frames)\n",
-              Median(withUi));
+  std::printf(
+      "  panel+ui  %.1f us per frame with a new speed every frame and the UI's layout and redraw of the "
+      "whole driving canvas (median of 5 runs of 400 frames)\n",
+      Median(withUi));
 
   // ---- latency ----
   w.panel.wheel->steeringWheelAngle = 0;
@@ -150,9 +149,10 @@ int main() {
   }
   // The physics step of that frame ran after the driving buttons' update;
   // the steering angle at the wheels has started to move towards the input.
-  std::printf("  latency   the tractor had the wheel's input (%.3f for a 90 degree turn) in frame %d of the touch, "
-              "before that frame's physics step (which already turned the wheels %.1f degrees)\n",
-              steerBeforeStep, frames, w.car->steerAngle);
+  std::printf(
+      "  latency   the tractor had the wheel's input (%.3f for a 90 degree turn) in frame %d of the touch, "
+      "before that frame's physics step (which already turned the wheels %.1f degrees)\n",
+      steerBeforeStep, frames, w.car->steerAngle);
   eng::Input::InjectPointerUp(11, c + eng::vec2(60, 0));
   frame();
   runtime.reset();

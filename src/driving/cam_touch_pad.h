@@ -45,10 +45,10 @@ class CamTouchPad final : public eng::Component,
   ControlMovementDirection ControlMoveAxis = ControlMovementDirection::Both;
   bool usePinchZoom = true;
   float pinchSpeed = 0.1f;
-  bool isDraging = false;     // a pinch is in progress
-  bool isTouchCount2 = false; // two fingers are down: drags are ignored
-  float lastDist = 0;         // pixels between the fingers at the previous pinch frame
-  float touchDist = 0;        // last change of that distance, pixels
+  bool isDraging = false;       // a pinch is in progress
+  bool isTouchCount2 = false;   // two fingers are down: drags are ignored
+  float lastDist = 0;           // pixels between the fingers at the previous pinch frame
+  float touchDist = 0;          // last change of that distance, pixels
   float scrollZoomStep = 0.5f;  // metres per mouse-wheel notch
 
   void ChangePinchSpeed(float value) { pinchSpeed = value; }

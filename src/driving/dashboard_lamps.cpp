@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
-#include "platform/ui/image.h"
 #include "platform/core/transform.h"
+#include "platform/ui/image.h"
 #include "platform/vehiclephysics/drive_button.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_scene_manager.h"

@@ -25,8 +25,8 @@ class TAB_A;
 class DrivingShortcuts final : public eng::Component {
  public:
   eng::Ref<GameUIManager> panel;
-  eng::Ref<GameUIManager> startButton;   // the instance on the start-engine button
-  eng::Ref<TAB_A> transmissionTab;       // moved along with the 1 / 2 / 3 keys when set
+  eng::Ref<GameUIManager> startButton;  // the instance on the start-engine button
+  eng::Ref<TAB_A> transmissionTab;      // moved along with the 1 / 2 / 3 keys when set
 
   void Update() override;
 

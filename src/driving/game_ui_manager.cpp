@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/ads_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
@@ -163,7 +164,12 @@ void GameUIManager::PauseState(bool state) {
 void GameUIManager::GoToMainMenu() {
   eng::Time::SetTimeScale(1.f);
   eng::Runtime::Current().scenes().LoadScene(kMenuScene);
-  // The ads controller, when the run has one, is handed back to its menu timing here.
+  // Back in the menu the timed interstitials run again and the banner goes.
+  if (AdsManager* ads = AdsManager::Instance()) {
+    ads->isShowTimedAd = true;
+    ads->adTimer = 0;
+    ads->DestroyBannerAd();
+  }
 }
 
 // --- volumes and the wheel size ----------------------------------------------

@@ -79,8 +79,8 @@ class GameUIManager final : public eng::Component {
   int transmissionIndex = 0, driveTrainIndex = 0;
   eng::Ref<eng::ui::Text> cameraDistanceText, cameraHeightText;
   eng::Ref<eng::ui::Slider> cameraDistanceSlider, cameraHeightSlider;
-  float baseMaxSpeed = 0;     // km/h, latched on the first opening of the modify panel
-  float defalutComZ = 0.119f; // metres, the centre of mass's rest Z
+  float baseMaxSpeed = 0;      // km/h, latched on the first opening of the modify panel
+  float defalutComZ = 0.119f;  // metres, the centre of mass's rest Z
   eng::Ref<eng::ui::Text> speedLimitText;
   eng::Ref<eng::ui::Slider> speedLimitSlider;  // a fraction of the base top speed
   eng::Ref<eng::ui::Text> comText;

@@ -192,8 +192,7 @@ void GameUIManager::ResetCOM_Vehicle() {
   if (adaptiveCameraToggle) adaptiveCameraToggle->SetIsOn(true);
 }
 
-void GameUIManager::rotateRigidBodyAroundPointBy(eng::Rigidbody* body, eng::vec3 origin, eng::vec3 axis,
-                                                 float angle) {
+void GameUIManager::rotateRigidBodyAroundPointBy(eng::Rigidbody* body, eng::vec3 origin, eng::vec3 axis, float angle) {
   if (!body) return;
   eng::quat q = eng::AngleAxis(angle, axis);
   body->MovePosition(origin + q * (body->position() - origin));

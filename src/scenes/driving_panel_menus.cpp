@@ -35,7 +35,8 @@ b::Style Heading() { return b::Style::Small().Size(28).Bold().Colour(T().textMut
 // One choice of a tab row: a rounded face with an optional icon over its caption.
 void TabChoice(Node row, const std::string& name, const std::string& caption, std::shared_ptr<eng::ui::Sprite> icon,
                vec2 size) {
-  Node n = b::Picture(row, name, eng::ui::UiSprites::Get().panelFlat, T().unselected).Size(size.x, size.y).Raycast(true);
+  Node n =
+      b::Picture(row, name, eng::ui::UiSprites::Get().panelFlat, T().unselected).Size(size.x, size.y).Raycast(true);
   n.Layout(size.x, size.y);
   auto* button = n.go->AddComponent<eng::ui::Button>();
   button->targetGraphic = n.image();
@@ -45,7 +46,8 @@ void TabChoice(Node row, const std::string& name, const std::string& caption, st
         .At(Anchor::StretchBottom, {0, 8})
         .Height(30);
   } else {
-    b::Label(n, "Label", caption, b::Style::Small().Size(26).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill();
+    b::Label(n, "Label", caption, b::Style::Small().Size(26).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+        .Fill();
   }
 }
 
@@ -73,7 +75,9 @@ TAB_A* TabRow(Node parent, const std::string& name, const std::string& title, co
 // An icon, a caption and a slider in one line.
 eng::ui::Slider* SliderRow(Node parent, const std::string& name, std::shared_ptr<eng::ui::Sprite> icon,
                            const std::string& caption, float min, float max, float value, float y) {
-  b::Picture(parent, name + "Icon", std::move(icon), vec4(1.f, 1.f, 1.f, 0.9f)).At(Anchor::TopLeft, {0, y}).Size(48, 48);
+  b::Picture(parent, name + "Icon", std::move(icon), vec4(1.f, 1.f, 1.f, 0.9f))
+      .At(Anchor::TopLeft, {0, y})
+      .Size(48, 48);
   b::Label(parent, name + "Caption", caption, Heading()).At(Anchor::TopLeft, {62, y}).Size(260, 48);
   Node s = b::Slider(parent, name, min, max, value).At(Anchor::TopLeft, {250, y - 2}).Size(310, 44);
   return s.Get<eng::ui::Slider>();
@@ -102,9 +106,9 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
                            {131, 124}, 0);
   controls->onValueChanged.AddListener([m](int i) { m->ChangeControls(i); });
   m->controlsTab = controls;
-  m->steeringScaleSlider = SliderRow(left, "SteeringSize", art.Icon("modeWheel"), "WHEEL SIZE",
-                                     GameUIManager::kMinSteeringUIScale, GameUIManager::kMaxSteeringUIScale,
-                                     GameUIManager::kDefaultSteeringUIScale, -210);
+  m->steeringScaleSlider =
+      SliderRow(left, "SteeringSize", art.Icon("modeWheel"), "WHEEL SIZE", GameUIManager::kMinSteeringUIScale,
+                GameUIManager::kMaxSteeringUIScale, GameUIManager::kDefaultSteeringUIScale, -210);
   m->steeringScaleSlider->onValueChanged.AddListener([m](float v) { m->OnSteeringUIScaleChange(v); });
   m->musicSlider = SliderRow(left, "MusicSlider", ui.Icon("music"), "MUSIC", 0, 1, 1, -300);
   m->musicSlider->onValueChanged.AddListener([m](float v) { m->OnMusicVolumeChange(v); });
@@ -154,10 +158,13 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
 }
 
 void BuildModifyPanel(Node parent, GameUIManager* m) {
-  Node panel = b::Panel(parent, "ModifyPanel", vec4(0.06f, 0.08f, 0.11f, 0.9f)).At(Anchor::TopLeft, {30, -150}).Size(640, 700);
+  Node panel =
+      b::Panel(parent, "ModifyPanel", vec4(0.06f, 0.08f, 0.11f, 0.9f)).At(Anchor::TopLeft, {30, -150}).Size(640, 700);
   m->modifyPanel = panel.go;
   b::Icon(panel, "Icon", "wrench", T().primary).At(Anchor::TopLeft, {30, -28}).Size(52, 52);
-  b::Label(panel, "Title", "MODIFY", b::Style::Heading().Size(44).Bold().NoWrap()).At(Anchor::TopLeft, {96, -22}).Size(360, 64);
+  b::Label(panel, "Title", "MODIFY", b::Style::Heading().Size(44).Bold().NoWrap())
+      .At(Anchor::TopLeft, {96, -22})
+      .Size(360, 64);
   b::IconButton(panel, "Close", "close", b::Kind::Ghost).At(Anchor::TopRight, {-18, -14}).Size(76, 76).OnClick([m] {
     m->OnModifyState();
   });
@@ -175,7 +182,8 @@ void BuildModifyPanel(Node parent, GameUIManager* m) {
   m->cameraHeightText = labelled("CameraHeightText", "CAMERA HEIGHT", -100);
   m->cameraHeightSlider = slider("CameraHeight", 1.5f, 10, 3.2f, -140);
   m->cameraHeightSlider->onValueChanged.AddListener([m](float v) { m->CameraHeight(v); });
-  Node adaptive = b::Toggle(body, "AdaptiveCamera", "FOLLOW THE TRACTOR", true).At(Anchor::TopLeft, {0, -196}).Size(572, 64);
+  Node adaptive =
+      b::Toggle(body, "AdaptiveCamera", "FOLLOW THE TRACTOR", true).At(Anchor::TopLeft, {0, -196}).Size(572, 64);
   m->adaptiveCameraToggle = adaptive.Get<eng::ui::Toggle>();
   m->adaptiveCameraToggle->onValueChanged.AddListener([m](bool on) { m->AdaptiveCameraState(on); });
 

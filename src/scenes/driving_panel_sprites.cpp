@@ -40,7 +40,7 @@ float Poly(vec2 p, const std::vector<vec2>& v) {
     vec2 e = v[j] - v[i], w = p - v[i];
     vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
     d = std::min(d, glm::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -169,10 +169,10 @@ float IconShape(const std::string& n, vec2 p) {
   return Circle(p, 40);
 }
 
-const char* const kIconNames[] = {"horn",        "lowBeam",      "highBeam",   "indicatorLeft", "indicatorRight",
-                                  "hazard",      "power",        "handbrake",  "modeWheel",     "modeArrows",
-                                  "modeTilt",    "modeJoystick", "speaker",    "leftDrive",     "rightDrive",
-                                  "reset",       "gearUp",       "gearDown",   "arrowLeft",     "arrowRight"};
+const char* const kIconNames[] = {"horn",     "lowBeam",      "highBeam",  "indicatorLeft", "indicatorRight",
+                                  "hazard",   "power",        "handbrake", "modeWheel",     "modeArrows",
+                                  "modeTilt", "modeJoystick", "speaker",   "leftDrive",     "rightDrive",
+                                  "reset",    "gearUp",       "gearDown",  "arrowLeft",     "arrowRight"};
 
 // --- coloured pictures ---------------------------------------------------------
 
@@ -459,9 +459,8 @@ DrivingPanelSprites::DrivingPanelSprites() : icons_(std::make_shared<Icons>()) {
   const float scale = 128.f / iconPx;
   for (const char* name : kIconNames) {
     std::string n = name;
-    auto s = add(name, iconPx, iconPx, [n, scale](vec2 p) {
-      return vec4(1, 1, 1, Cover(IconShape(n, p * scale) / scale));
-    });
+    auto s =
+        add(name, iconPx, iconPx, [n, scale](vec2 p) { return vec4(1, 1, 1, Cover(IconShape(n, p * scale) / scale)); });
     icons_->byName[n] = s;
   }
   std::shared_ptr<eng::Texture> tex = sheet.Render();

@@ -67,8 +67,8 @@ namespace {
 
 // A pedal-like control: a picture that takes the finger and rises towards
 // full input while held.
-eng::DriveButton* Pedal(Node parent, const char* name, std::shared_ptr<eng::ui::Sprite> sprite, Anchor anchor,
-                        vec2 at, vec2 size, vec4 colour = vec4(1.f)) {
+eng::DriveButton* Pedal(Node parent, const char* name, std::shared_ptr<eng::ui::Sprite> sprite, Anchor anchor, vec2 at,
+                        vec2 size, vec4 colour = vec4(1.f)) {
   Node n = b::Picture(parent, name, std::move(sprite), colour).At(anchor, at).Size(size.x, size.y).Raycast(true);
   return n.go->AddComponent<eng::DriveButton>();
 }
@@ -85,8 +85,7 @@ eng::DriveButton* HoldButton(Node parent, const char* name, const char* icon, An
 // (GameUIManager applies it); the handbrake frame follows the wheel.
 struct Steering {
   SteeringInput* wheel = nullptr;
-  eng::DriveButton *left = nullptr, *right = nullptr, *handbrake = nullptr, *leftOnly = nullptr,
-                   *rightOnly = nullptr;
+  eng::DriveButton *left = nullptr, *right = nullptr, *handbrake = nullptr, *leftOnly = nullptr, *rightOnly = nullptr;
   eng::TouchJoystick* joystick = nullptr;
   eng::ui::RectTransform* sideBrake = nullptr;
 };
@@ -153,10 +152,10 @@ void BuildSpeedometer(Node safe, GameUIManager* m) {
                    .Size(200, 110);
   speed.text()->lineSpacing = 0.85f;
   Node gearBox = b::Panel(dial, "Gear", vec4(0, 0, 0, 0.55f), false).At(Anchor::Center, {0, -128}).Size(66, 50);
-  Node gear = b::Label(gearBox, "GearText", "N",
-                       b::Style::Heading().Size(36).Bold().Colour({1.f, 0.78f, 0.2f, 1}).Align(
-                           eng::TextAnchor::MiddleCenter))
-                  .Fill();
+  Node gear =
+      b::Label(gearBox, "GearText", "N",
+               b::Style::Heading().Size(36).Bold().Colour({1.f, 0.78f, 0.2f, 1}).Align(eng::TextAnchor::MiddleCenter))
+          .Fill();
   m->KMHNeedle = needle.transform();
   m->speedText = speed.text();
   m->gearText = gear.text();
@@ -206,7 +205,9 @@ void BuildRightCluster(Node safe, GameUIManager* m, DrivingPanel& panel, Dashboa
   bar->handleRect->gameObject()->GetComponent<eng::ui::Image>()->color = vec4(1.f, 0.78f, 0.2f, 1);
   const char* bands[] = {"1", "N", "R"};
   for (int i = 0; i < 3; ++i)
-    Caption(manual, std::string("Band") + bands[i], bands[i], 30).At(Anchor::Left, {12, -115.f + i * 115.f}).Size(34, 40);
+    Caption(manual, std::string("Band") + bands[i], bands[i], 30)
+        .At(Anchor::Left, {12, -115.f + i * 115.f})
+        .Size(34, 40);
   bar->onValueChanged.AddListener([m](float) { m->ChangeGear(); });
   m->gearSlider = bar;
   m->gearManual = manual.go;
@@ -250,7 +251,8 @@ void BuildTopLeft(Node safe, GameUIManager* m) {
 }
 
 void BuildKeyboardHint(Node safe) {
-  Node hint = b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -214}).Size(1160, 150);
+  Node hint =
+      b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -214}).Size(1160, 150);
   b::Label(hint, "Keys",
            "<b>KEYBOARD</b>   Enter engine   W / S drive, brake   A / D steer   Space handbrake\n"
            "H horn   L lights   Q / E indicators   C camera   P pause   1 2 3 gearbox",

@@ -101,7 +101,8 @@ class TestDriveDirector final : public eng::Component {
     float dist = glm::distance(car->transform()->position(), start_);
     if (readout) {
       char buf[160];
-      std::snprintf(buf, sizeof buf, "%.1f m from the start   HEADING %.0f\u00b0   %.0f RPM", dist, Heading(), car->engineRPM);
+      std::snprintf(buf, sizeof buf, "%.1f m from the start   HEADING %.0f\u00b0   %.0f RPM", dist, Heading(),
+                    car->engineRPM);
       if (readout->text != buf) readout->text = buf;
     }
     timer_ += eng::Time::unscaledDeltaTime();
@@ -236,9 +237,8 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   // The game's driving panel, and a small sandbox read-out at the bottom.
   DrivingPanel drivingPanel = BuildDrivingPanel(tractor->GetComponent<VehicleController>(), chase);
   b::Node canvas = b::Canvas("TestDriveCanvas");
-  b::Node panel = b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.5f), false)
-                      .At(b::Anchor::Top, {0, -148})
-                      .Size(760, 56);
+  b::Node panel =
+      b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.5f), false).At(b::Anchor::Top, {0, -148}).Size(760, 56);
   b::Node text = b::Label(panel, "Readout", "", b::Style::Small().Align(TextAnchor::MiddleCenter).NoWrap()).Fill(12);
 
   auto* director = canvas.go->AddComponent<TestDriveDirector>();

@@ -43,7 +43,7 @@ TEST(CameraControllerCar, WrapAngleTakesAnyAngleIntoHalfTurns) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const struct {
     float in, out;
-  } cases[] = {{0, 0},     {190, -170}, {-190, 170}, {350, -10}, {360, 0},  {540, 180},
+  } cases[] = {{0, 0},     {190, -170},  {-190, 170}, {350, -10}, {360, 0},  {540, 180},
                {180, 180}, {-180, -180}, {725, 5},    {inf, 0},   {-inf, 0}, {nan, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);

@@ -10,8 +10,10 @@
 
 #include <cmath>
 
+#include "ads/ads_manager.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/prefs_store.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/ui/image.h"
@@ -19,9 +21,11 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/vehiclephysics/drive_world.h"
 #include "platform/vehiclephysics/vehicle_scene_manager.h"
 #include "platform/vehiclephysics/vehicle_settings.h"
-#include "platform/vehiclephysics/drive_world.h"
+#include "scenes/scene_ids.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -64,9 +68,7 @@ struct Panel {
 
 TEST(GameUIManager, HeadlightsCycleOffLowHighOff) {
   Panel p;
-  const struct {
-    bool low, high;
-  } steps[] = {{true, false}, {true, true}, {false, false}, {true, false}};
+  const struct { bool low, high; } steps[] = {{true, false}, {true, true}, {false, false}, {true, false}};
   for (const auto& s : steps) {
     p.m->Headlights();
     EXPECT_EQ(p.car().lowBeamHeadLightsOn, s.low);
@@ -140,9 +142,7 @@ TEST(GameUIManager, AStoredSteeringSizeOutsideTheUsableRangeIsClamped) {
 }
 
 TEST(GameUIManager, VolumesMapToDecibels) {
-  const struct {
-    float value, db;
-  } cases[] = {{0.5f, -40}, {0, -80}, {-0.2f, -80}, {1, 0}, {1.7f, 0}, {0.25f, -60}};
+  const struct { float value, db; } cases[] = {{0.5f, -40}, {0, -80}, {-0.2f, -80}, {1, 0}, {1.7f, 0}, {0.25f, -60}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(GameUIManager::SetMixerVolume(c.value), c.db) << c.value;
   Panel p;
   p.m->OnMusicVolumeChange(0.5f);
@@ -159,7 +159,8 @@ TEST(GameUIManager, SpeedometerShowsKmhWithTheFakeFactorOrMphWithout) {
     game::DistanceUnit unit;
     const char* text;
     float needle;
-  } cases[] = {{game::DistanceUnit::KMPH, "120\n<size=70%>KM/H", 120}, {game::DistanceUnit::MPH, "62\n<size=70%>M/H", 62}};
+  } cases[] = {{game::DistanceUnit::KMPH, "120\n<size=70%>KM/H", 120},
+               {game::DistanceUnit::MPH, "62\n<size=70%>M/H", 62}};
   for (const auto& c : cases) {
     Panel p;
     p.m->speedUnitMode = c.unit;
@@ -179,8 +180,11 @@ TEST(GameUIManager, GearReadOut) {
     bool neutral, changing;
     int direction, gear;
     const char* text;
-  } cases[] = {{false, false, 1, 0, "1"}, {false, false, 1, 3, "4"}, {false, true, 1, 2, "N"},
-               {true, false, 1, 0, "N"},  {false, false, -1, 0, "R"}};
+  } cases[] = {{false, false, 1, 0, "1"},
+               {false, false, 1, 3, "4"},
+               {false, true, 1, 2, "N"},
+               {true, false, 1, 0, "N"},
+               {false, false, -1, 0, "R"}};
   for (const auto& c : cases) {
     p.car().NGear = c.neutral;
     p.car().changingGear = c.changing;
@@ -343,6 +347,33 @@ TEST(GameUIManager, AssistsAndDrivetrainAndNoTractorIsHarmless) {
   p.m->OnModifyState();
   p.w.Step();  // the frame update stops after the pulse
   SUCCEED();
+}
+
+TEST(GameUIManager, GoingBackToTheMenuRestoresTimeAndHandsTheAdsBackToTheMenu) {
+  for (bool withAds : {true, false}) {
+    SCOPED_TRACE(withAds);
+    testing_support::GameFixture game;
+    game::AdsManager* ads = nullptr;
+    if (withAds) {
+      ads = eng::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
+      game.StepFrames(1);
+      ads->isShowTimedAd = false;
+      ads->adTimer = 42;
+      ads->LoadBannerAd();
+    }
+    auto* m = eng::GameObject::Create("Panel")->AddComponent<GameUIManager>();
+    game.StepFrames(1);
+    m->PauseState(true);
+    m->GoToMainMenu();
+    EXPECT_EQ(eng::Time::timeScale(), 1.f);
+    if (ads) {
+      EXPECT_TRUE(ads->isShowTimedAd);
+      EXPECT_EQ(ads->adTimer, 0.f);
+      EXPECT_EQ(ads->_bannerView, nullptr);
+    }
+    game.StepFrames(2);
+    EXPECT_EQ(game.runtime().scenes().activeScene()->buildIndex(), game::kMenuScene);
+  }
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 namespace {
 
-using eng::VirtualAxes;
 using eng::vec2;
+using eng::VirtualAxes;
 namespace b = ui_test::b;
 
 struct Stick : ui_test::UiWorld {

@@ -43,8 +43,7 @@ TEST(DriveLoopScript, TheWheelTurnsRightAndTheJoystickLeft) {
   testing_support::TempDir dir;
   std::string log = dir.File("run.log");
   std::string cmd = "'" + std::string(TRACTOR_BINARY) + "' --headless --scene 97 --data-dir '" + dir.path() +
-                    "' --script '" + std::string(TRACTOR_TEST_DIR) + "/scripts/drive_loop.script' > '" + log +
-                    "' 2>&1";
+                    "' --script '" + std::string(TRACTOR_TEST_DIR) + "/scripts/drive_loop.script' > '" + log + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(log);
   std::vector<int> h = Headings(ReadFile(log));
   ASSERT_EQ(h.size(), 3u) << ReadFile(log);

@@ -23,10 +23,10 @@ class TouchJoystick final : public Component,
                             public ui::IDragHandler,
                             public ui::IInitializePotentialDragHandler {
  public:
-  float radius = 90.f;    // canvas units of knob travel
+  float radius = 90.f;      // canvas units of knob travel
   bool publishAxes = true;  // write "Horizontal" / "Vertical"
-  vec2 inputVector{0.f};  // -1..1 each
-  Ref<Transform> handle;  // the knob (moved with the drag)
+  vec2 inputVector{0.f};    // -1..1 each
+  Ref<Transform> handle;    // the knob (moved with the drag)
   Ref<GameObject> cachedObject;
 
   float inputHorizontal() const { return inputVector.x; }
