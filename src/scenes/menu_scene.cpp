@@ -76,7 +76,11 @@ eng::SceneBuild BuildMenuScene(eng::Scene&) {
   GarageContent content;
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
+  // The start order: the ads controller, the consent check, the first-start
+  // screens, then the garage.
   BuildAdsManager();
+  BuildGdprManager();
+  BuildFirstPlaySetup();
   BuildGarage(content);
   co_return;
 }
