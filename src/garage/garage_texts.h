@@ -15,6 +15,8 @@ inline constexpr const char* kCost = "COST: ";  // followed by the price in deci
 // happened.
 inline constexpr const char* kCouldNotSavePurchase = "COULD NOT SAVE - NOTHING WAS CHARGED";
 inline constexpr const char* kCouldNotSaveReset = "COULD NOT SAVE - NOTHING WAS RESET";
+// Followed by the reason in capitals ("THE DISK IS FULL").
+inline constexpr const char* kCannotSaveProgress = "PROGRESS CANNOT BE SAVED: ";
 
 // ---- Labels -------------------------------------------------------------------------
 struct Label {

@@ -175,6 +175,11 @@ class MenuManager final : public eng::Component {
   void MissionModeButton();
   void TochanSelectionButton();
 
+  // ---- Mission levels (menu_manager_levels.cpp) ---------------------------
+  void LoadLevelsCard();
+  void SelectLevel(int value);
+  eng::Ref<eng::ui::Text> levelProgressText;  // completed levels and stars above the grid
+
   // ---- Coins (menu_manager_coins.cpp) ------------------------------------
   void UpdateCurrencyText();
   void UpdatePremiumCurrencyText();
@@ -188,6 +193,9 @@ class MenuManager final : public eng::Component {
   // the balance labels are read again and the message line says so; false
   // then, and the caller leaves the purchase unconfirmed.
   bool CommitOrReport(eng::PrefsTransaction& change, const char* failMessage);
+  // Once per run, when the store cannot save (full disk, read-only folder),
+  // the message line says so and why.
+  void ShowSaveProblemOnce();
 
   // ---- Tractors (menu_manager_vehicles.cpp) ------------------------------
   void SpawnVehicles();

@@ -1,6 +1,8 @@
 // Coin and premium balances: the price check every garage purchase goes
 // through, the two balance labels and the full data reset.
 
+#include <cctype>
+#include <optional>
 #include <string>
 
 #include "garage/garage_texts.h"
@@ -30,6 +32,14 @@ bool MenuManager::CommitOrReport(eng::PrefsTransaction& change, const char* fail
   UpdatePremiumCurrencyText();
   ShowMsg(failMessage);
   return false;
+}
+
+void MenuManager::ShowSaveProblemOnce() {
+  std::optional<std::string> why = eng::PrefsStore::backend().TakeSaveProblem();
+  if (!why) return;
+  std::string text = texts::kCannotSaveProgress;
+  for (char c : *why) text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ShowMsg(text);
 }
 
 // Inside a purchase's transaction the payment joins it and the purchase's

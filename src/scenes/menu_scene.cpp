@@ -2,6 +2,7 @@
 
 #include "garage/garage_camera.h"
 #include "garage/menu_manager.h"
+#include "localization/startup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -76,9 +77,11 @@ eng::SceneBuild BuildMenuScene(eng::Scene&) {
   GarageContent content;
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
-  // The start order: the ads controller, the consent check, the first-start
-  // screens, then the garage.
+  // The start order: the ads controller, the language waiter, the consent
+  // check, the first-start screens, then the garage.
   BuildAdsManager();
+  // The garage's labels read the language table; the waiter notes when it is in.
+  eng::GameObject::Create("StartupManager")->AddComponent<StartupManager>();
   BuildGdprManager();
   BuildFirstPlaySetup();
   BuildGarage(content);

@@ -85,4 +85,21 @@ TEST(GarageFailedSave, APurchaseReachesTheFileWhole) {
   EXPECT_EQ(PrefsStore::GetInt("Rig0_BUMPER"), 2);
 }
 
+TEST(GarageFailedSave, TheMessageLineSaysOnceThatProgressCannotBeSaved) {
+  GameFixture game({.gameScenes = false});
+  Rig rig;
+  auto* m = rig.Load(game);
+  game.StepSeconds(3.f);  // no message at start
+  ASSERT_LT(m->mgsTimer, 0.f);
+  PrefsStore::backend().FailWritesForTesting(true);
+  PrefsStore::SetFloat("Music_Volume", 0.5f);
+  game.StepFrames(1);
+  EXPECT_EQ(m->msgText->text, "PROGRESS CANNOT BE SAVED: WRITES FAIL");
+  game.StepSeconds(3.f);
+  PrefsStore::SetFloat("Music_Volume", 0.25f);
+  game.StepSeconds(1.f);
+  EXPECT_LT(m->mgsTimer, 0.f) << "told once, not at every failed write";
+  PrefsStore::backend().FailWritesForTesting(false);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -59,10 +60,19 @@ class PrefsBackend {
   // Tests: every later write to the storage fails, as on a full disk.
   void FailWritesForTesting(bool fail) { failWrites_ = fail; }
 
+  // True while some values live only in memory because the storage could
+  // not take them (full disk, read-only folder); every later write tries
+  // again and takes them along.
+  bool HasUnsavedValues() const { return dirtyAll_ || !dirty_.empty(); }
+  // Why progress cannot be saved, in words for the player: given once per
+  // run, the first time it is asked after the problem appeared.
+  std::optional<std::string> TakeSaveProblem();
+
  protected:
   // Writes the changes together (all or none); false when they did not reach
   // the storage.
   virtual bool Persist(const std::vector<PrefChange>& changes) = 0;
+  void ReportSaveProblem(const std::string& why);
   std::map<std::string, PrefValue> values_;
 
  private:
@@ -72,12 +82,17 @@ class PrefsBackend {
     std::optional<std::map<std::string, PrefValue>> whole;  // a delete-all keeps everything
   };
   bool Apply(PrefChange change);
-  bool PersistChecked(const std::vector<PrefChange>& changes);
+  // Writes the values still only in memory first, then `changes`.
+  bool PersistWithUnsaved(const std::vector<PrefChange>& changes);
   void UndoTo(size_t mark);
   int depth_ = 0;
   std::vector<Undo> undo_;
   std::vector<PrefChange> pending_;
+  std::set<std::string> dirty_;  // keys whose value in memory is not in the storage
+  bool dirtyAll_ = false;        // a delete-all did not reach it: every key is
   bool failWrites_ = false;
+  std::string saveProblem_;
+  bool saveProblemTold_ = false;
 };
 
 // Memory only; for unit tests.
@@ -86,15 +101,18 @@ class MemoryPrefsBackend final : public PrefsBackend {
   bool Persist(const std::vector<PrefChange>&) override { return true; }
 };
 
-// SQLite file backend. A damaged or unreadable file is moved aside (renamed
-// with a ".damaged-<time>" suffix), an error is logged and the store starts
-// empty; the player's old file is never deleted.
+// SQLite file backend. A file that fails SQLite's check (or is not a store
+// of this game) is moved aside (renamed with a ".damaged-<time>" suffix), an
+// error is logged and the store starts empty; the player's old file is never
+// deleted. A healthy file that cannot be written (full disk, read-only
+// folder or file) is never moved: the game runs with its values, keeps
+// changes in memory and writes them as soon as a later write succeeds.
 class SqlitePrefsBackend final : public PrefsBackend {
  public:
   static std::unique_ptr<SqlitePrefsBackend> Open(const std::string& path);
   ~SqlitePrefsBackend() override;
   const std::string& path() const { return path_; }
-  // Runs SQLite's integrity check on the open file.
+  // Runs SQLite's integrity check on the open file (false when none is open).
   bool IntegrityOk() const;
   // Kill tests: called with 0, 1, 2... before each statement of a write to
   // the file and once more after the last one.
@@ -105,13 +123,24 @@ class SqlitePrefsBackend final : public PrefsBackend {
 
  private:
   struct Db;
+  enum class Outcome { kOk, kDamaged, kCannotWrite };
   SqlitePrefsBackend() = default;
-  bool OpenFile(const std::string& path, std::string& error);
+  enum class Access { kReadWrite, kReadOnly, kImmutable };
+  Outcome OpenFile(const std::string& file, Access access, bool loadValues, std::string& why);
+  Outcome ReadWithoutWriting(std::string& why);
+  Outcome Fail(std::string& why, const char* doing);
+  Outcome LoadValues(std::string& why);
+  bool SetAside(const std::string& why);
+  void NoteWriteFailure();
+  bool Reopen();
   bool Exec(const char* sql);
   bool Write(const PrefChange& change);
   bool PersistAll(const std::vector<PrefChange>& changes);
   std::string path_;
   std::unique_ptr<Db> db_;
+  bool mayWrite_ = true;      // false: the file could not be read, so it is left alone
+  std::string problemWords_;  // the last reason writes fail, for the player
+  std::string lastReopenProblem_;
   std::function<void(int)> stepHook_;
   int step_ = 0;
 };
