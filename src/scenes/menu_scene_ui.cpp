@@ -213,15 +213,11 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
       .Size(480, T().buttonHeight + 20)
       .OnClick([m] { m->BuyVehicle(); });
 
-<<<<<<< HEAD
   BuildGarageLinks(home, m);
 
-  b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap())
-=======
   Localized(
       b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
       texts::kHint)
->>>>>>> main
       .At(Anchor::Bottom, {0, 4})
       .Size(1000, 40);
 
