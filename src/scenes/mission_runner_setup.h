@@ -42,7 +42,7 @@ struct MissionRunnerSetup {
   float spawnYaw = 0;
   float mapHeight = 80;  // metres above the ground of the overhead camera
   float mapRange = 70;   // metres from the map's centre to its rim
-  int mapResolution = 320;
+  int mapResolution = 256;  // pixels of the map's render texture (shown at 330 canvas units)
 };
 
 struct MissionRunner {
