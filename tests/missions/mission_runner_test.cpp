@@ -212,6 +212,17 @@ TEST(MissionRunner, TheCountdownFailsTheMissionWhenItRunsOut) {
   EXPECT_EQ(s.Coins(), 100000);
 }
 
+TEST(MissionRunner, AMissionBuildsItsOwnLoadingDockForTheCargo) {
+  Sandbox s(3);
+  LevelItem* m = s.mission();
+  ASSERT_TRUE(m && m->dockCargo);
+  EXPECT_NEAR(m->cargoSpawnPos.y, 1.05f, 0.02f) << "the dock's top, on the ground";
+  s.f.StepSeconds(2);
+  EXPECT_FALSE(s.hud->missionEnded()) << "cargo at rest on its dock loses nothing";
+  for (auto* item : m->dockCargo->GetComponentsInChildren<game::CargoManager>())
+    EXPECT_GT(item->transform()->position().y, 0.9f);
+}
+
 TEST(MissionRunner, PausingFreezesTheCountdown) {
   Sandbox s(3);
   const float before = s.mission()->timer;
