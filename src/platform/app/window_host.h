@@ -23,6 +23,10 @@
 
 namespace eng {
 
+// A message window for an error that stops the game before it starts; false
+// when none can be shown (no display).
+bool ShowErrorWindow(const std::string& title, const std::string& message);
+
 class WindowHost final : public Host {
  public:
   // Null (with an error log line naming the cause) when no window can be opened.
