@@ -115,7 +115,7 @@ void MenuManager::Start() {
   InitVehicle();
   UpdateCurrencyText();
   UpdatePremiumCurrencyText();
-  // Mission level buttons (LoadLevelsCard) are created here with the play screens.
+  LoadLevelsCard();
   Show(exitScreen, false);
   // Decal pictures (CreateDecalTextures) and the Tochan statistics follow here
   // with the decal editor and the Tochan options screen.

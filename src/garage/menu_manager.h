@@ -175,6 +175,11 @@ class MenuManager final : public eng::Component {
   void MissionModeButton();
   void TochanSelectionButton();
 
+  // ---- Mission levels (menu_manager_levels.cpp) ---------------------------
+  void LoadLevelsCard();
+  void SelectLevel(int value);
+  eng::Ref<eng::ui::Text> levelProgressText;  // completed levels and stars above the grid
+
   // ---- Coins (menu_manager_coins.cpp) ------------------------------------
   void UpdateCurrencyText();
   void UpdatePremiumCurrencyText();

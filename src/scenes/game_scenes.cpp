@@ -2,6 +2,7 @@
 
 #include "gameflow/build_settings.h"
 #include "gameflow/global_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -10,6 +11,7 @@
 #include "scenes/content_viewer_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/mission_sandbox_scene.h"
 #include "scenes/render_test_scene.h"
 #include "scenes/scene_ids.h"
 #include "scenes/test_drive_scene.h"
@@ -37,6 +39,7 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
   scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
   scenes.Register(kTestDriveScene, "Test Drive", BuildTestDriveScene);
+  scenes.Register(kMissionSandboxScene, "Mission Sandbox", BuildMissionSandboxScene);
 }
 
 void CreateRunObjects() {
@@ -44,6 +47,7 @@ void CreateRunObjects() {
   if (!RequireShippedContent()) return;
   if (!BuildSettings::LoadForRun()) return;
   GlobalManager::CreateForRun();
+  LocalizationManager::CreateForRun();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "garage/garage_camera.h"
 #include "garage/menu_manager.h"
+#include "localization/startup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -77,6 +78,8 @@ eng::SceneBuild BuildMenuScene(eng::Scene&) {
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
   BuildAdsManager();
+  // The garage's labels read the language table; the waiter notes when it is in.
+  eng::GameObject::Create("StartupManager")->AddComponent<StartupManager>();
   BuildGarage(content);
   co_return;
 }

@@ -32,6 +32,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
 #include "scenes/menu_scene.h"
+#include "scenes/menu_scene_levels.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -319,7 +320,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
       .At(Anchor::Bottom, {260, -30})
       .Size(440, T().buttonHeight)
       .OnClick([m] { m->TochanSelectionButton(); });
-  m->missionSelectionScreen = ComingSoon(canvas, "MissionScreen", texts::kTitleMissions).go;
+  m->missionSelectionScreen = BuildMissionLevelScreen(canvas, m);
   m->weatherSelectionScreen = ComingSoon(canvas, "WeatherScreen", texts::kTitleWeather).go;
   Node tuning = ComingSoon(canvas, "TuningScreen", texts::kTitleTuning);
   m->tuningScreen = tuning.go;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "gameflow/build_settings.h"
+#include "localization/localization_check.h"
 #include "platform/app/app_options.h"
 #include "platform/app/host.h"
 #include "platform/core/game_object.h"
@@ -151,6 +152,8 @@ int RunContentCheck(const std::string& contentFolder) {
     GameContent content;
     content.Load(contentFolder);
     if (content.ok()) CheckContentInstances(content, content.library());
+    for (const LocalizationProblem& p : CheckLocalizationTables(contentFolder))
+      content.library().AddError(p.file, p.pointer, p.message);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     eng::content::ContentErrors settingsErrors;
     const bool settingsOk = BuildSettings::Load(contentFolder, settingsErrors).has_value();

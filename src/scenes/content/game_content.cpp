@@ -10,6 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/render/material.h"
 #include "scenes/content/game_readers.h"
+#include "scenes/content/mission_readers.h"
 
 namespace game {
 
@@ -19,10 +20,12 @@ using eng::content::ContentTemplate;
 void RegisterGameContent(ContentLibrary& library) {
   RegisterGameListKinds(library);
   RegisterGameComponentReaders(library);
+  RegisterMissionContent(library);
 }
 
 const std::vector<std::string>& ContentFolders() {
-  static const std::vector<std::string> folders = {"materials", "meshes", "items", "tractors", "characters"};
+  static const std::vector<std::string> folders = {"materials", "meshes",     "items",
+                                                   "tractors",  "characters", "missions"};
   return folders;
 }
 
