@@ -6,13 +6,13 @@
 
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
-#include "playerdata/stored_range.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
+#include "playerdata/stored_range.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {

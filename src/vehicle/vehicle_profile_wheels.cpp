@@ -5,9 +5,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
-#include "playerdata/stored_range.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
+#include "playerdata/stored_range.h"
 #include "vehicle/extension_methods.h"
 #include "vehicle/tire_profile.h"
 #include "vehicle/vehicle_profile.h"
