@@ -26,6 +26,7 @@ namespace eng {
 // A message window for an error that stops the game before it starts; false
 // when none can be shown (no display).
 bool ShowErrorWindow(const std::string& title, const std::string& message);
+class FrameStats;
 
 class WindowHost final : public Host {
  public:
@@ -51,7 +52,6 @@ class WindowHost final : public Host {
   bool textInput_ = false;
   double lastFrame_ = 0, frameStart_ = 0;
   bool first_ = true;
-  struct FrameStats;
   std::unique_ptr<FrameStats> stats_;  // TRACTOR_FRAME_STATS
 };
 
