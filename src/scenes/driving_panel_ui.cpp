@@ -184,7 +184,7 @@ void BuildRightCluster(Node safe, GameUIManager* m, DrivingPanel& panel, Dashboa
 
   // The start button carries its own panel instance: StartEngine hides it.
   Node start = RoundButton(safe, "StartEngine", Art().Icon("power"), 170, vec4(1.f));
-  start.At(Anchor::BottomRight, {-48, 450});
+  start.At(Anchor::BottomRight, {-48, 486});
   Caption(start, "Caption", "START", 24).At(Anchor::Bottom, {0, -30}).Size(170, 30);
   auto* own = start.go->AddComponent<GameUIManager>();
   own->startEngineImage = start.image();
