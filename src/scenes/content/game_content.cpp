@@ -8,6 +8,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/process_state.h"
 #include "platform/render/material.h"
 #include "scenes/content/game_readers.h"
 #include "scenes/content/mission_readers.h"
@@ -87,8 +88,17 @@ void GameContent::Publish() const {
     if (auto l = library_->Find<VehicleListSO>("vehicleLists", n)) eng::Assets::Add<VehicleListSO>(n, l);
 }
 
-const GameContent& ShippedContent() {
+namespace {
+std::unique_ptr<GameContent>& ShippedContentSlot() {
   static std::unique_ptr<GameContent> content;
+  return content;
+}
+[[maybe_unused]] const bool kResetRegistered =
+    eng::ProcessState::AddReset("shipped content cache", [] { ShippedContentSlot().reset(); });
+}  // namespace
+
+const GameContent& ShippedContent() {
+  std::unique_ptr<GameContent>& content = ShippedContentSlot();
   if (!content) {
     content = std::make_unique<GameContent>();
     content->Load(eng::Paths::contentPath());
