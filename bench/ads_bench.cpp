@@ -8,6 +8,8 @@
 // Headless by default; `--window` draws for real (run it under Xvfb:
 // xvfb-run -a -s "-screen 0 1280x720x24" build/bench/ads_bench --window).
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,15 +40,35 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
+// CPU time of the calling thread, ms: unlike wall time it does not grow
+// when other programs share the machine.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct FrameTime {
+  double wall = 0, cpu = 0;  // ms
+};
+
 struct Phase {
-  std::vector<double> frames;
+  std::vector<FrameTime> frames;
   void Print(const char* name) const {
     if (frames.empty()) return;
-    std::vector<double> v = frames;
-    std::sort(v.begin(), v.end());
-    const auto over = std::count_if(v.begin(), v.end(), [](double ms) { return ms > 33.0; });
-    std::printf("  %-28s %3zu frames: median %5.1f ms, max %5.1f ms, over 33 ms: %ld\n", name, v.size(),
-                v[v.size() / 2], v.back(), static_cast<long>(over));
+    std::vector<double> wall, cpu;
+    for (const FrameTime& f : frames) {
+      wall.push_back(f.wall);
+      cpu.push_back(f.cpu);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    const auto over = std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > 33.0; });
+    std::printf(
+        "  %-28s %3zu frames: wall median %5.1f max %5.1f ms (over 33 ms: %ld); main-thread CPU median %5.1f max %5.1f "
+        "ms\n",
+        name, wall.size(), wall[wall.size() / 2], wall.back(), static_cast<long>(over), cpu[cpu.size() / 2],
+        cpu.back());
   }
 };
 
@@ -99,10 +121,11 @@ int main(int argc, char** argv) {
 
   auto frame = [&] {
     const auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     host->PumpEvents();
     runtime->Frame(1.f / 60.f);
     host->EndFrame();
-    return Ms(t0, Clock::now());
+    return FrameTime{Ms(t0, Clock::now()), ThreadCpuMs() - c0};
   };
   for (int i = 0; i < 30; ++i) frame();
   sdk->WaitIdle();
@@ -144,8 +167,9 @@ int main(int argc, char** argv) {
   before.Print("before the interstitial");
   shown.Print("shown (from the show call)");
   closed.Print("after closing it");
-  std::printf("  the show call's frame: %.1f ms; the close call's frame: %.1f ms\n", shown.frames.front(),
-              closed.frames.front());
+  std::printf("  the show call's frame: %.1f ms (CPU %.1f); the close call's frame: %.1f ms (CPU %.1f)\n",
+              shown.frames.front().wall, shown.frames.front().cpu, closed.frames.front().wall,
+              closed.frames.front().cpu);
 
   runtime.reset();
   host.reset();
