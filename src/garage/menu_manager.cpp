@@ -117,8 +117,8 @@ void MenuManager::Start() {
   UpdatePremiumCurrencyText();
   // Mission level buttons (LoadLevelsCard) are created here with the play screens.
   Show(exitScreen, false);
-  // Decal pictures (CreateDecalTextures) and the Tochan statistics follow here
-  // with the decal editor and the Tochan options screen.
+  CreateDecalTextures();
+  // The Tochan statistics follow here with the Tochan options screen.
 
   // The home screen as ChangeScreen(0) leaves it: no back button, top icons shown.
   currentScreenIndex = 0;
@@ -220,7 +220,7 @@ void MenuManager::ChangeScreen(int index) {
       Show(upgradeScreen, true);
       Show(vehicleStates, true);
       SetupBackButton(true, backTo());
-      SetupUpgradeRows();
+      ColorUpgradeRows();
       return;
     case 10:
       Show(shopScreen, true);

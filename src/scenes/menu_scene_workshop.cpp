@@ -1,0 +1,41 @@
+// Pieces the workshop screens share.
+
+#include "scenes/menu_scene_workshop.h"
+
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/ui_sprites.h"
+
+namespace game::workshop_ui {
+
+namespace b = eng::ui::build;
+using b::Anchor;
+using b::Node;
+
+Node Plate(Node parent, const std::string& name, eng::vec4 color) {
+  Node n = b::Empty(parent, name);
+  auto* img = n.go->AddComponent<eng::ui::Image>();
+  img->sprite = eng::ui::UiSprites::Get().pill;
+  img->type = eng::ui::Image::Type::Sliced;
+  img->color = color;
+  img->raycastTarget = false;
+  return n;
+}
+
+Node PurchaseBox(Node screen, const std::string& price, const char* buttonText, const char* buttonName,
+                 std::function<void()> onBuy) {
+  const auto& theme = eng::ui::Theme::Get();
+  Node box = b::Panel(screen, "PurchaseBox").At(Anchor::BottomRight, {-40, 40}).Size(460, 240);
+  // The price is the screen's own child "Cost", where the garage finds it.
+  b::Label(screen, "Cost", price, b::Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+      .At(Anchor::BottomRight, {-40, 40 + 240 - 90})
+      .Size(460, 70);
+  b::Button(box, buttonName, buttonText, b::Kind::Accent, "cart")
+      .At(Anchor::Bottom, {0, 30})
+      .Size(400, theme.buttonHeight)
+      .OnClick(std::move(onBuy));
+  return box;
+}
+
+}  // namespace game::workshop_ui
