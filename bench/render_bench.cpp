@@ -465,6 +465,10 @@ int main(int argc, char** argv) {
       {"very high shading, soft shadows, 100 %", "_SHADE_VHIGH", false, ShadowQuality::All, ShadowResolution::Medium,
        20, 1.f},
   };
+  // The draw-call test above replaced the sandbox: load it again, so each
+  // row measures the sandbox its label names.
+  rt.scenes().LoadSceneImmediate(game::kRenderTestScene);
+  g_sandboxLights = eng::Light::all();
   std::printf("render sandbox by quality (whole frame, CPU of all threads, main-thread render phase; medians):\n");
   for (const Quality& q : table) {
     ApplyQuality(q);

@@ -11,6 +11,12 @@ namespace game::texts {
 // ---- Fixed strings ----------------------------------------------------------------
 inline constexpr const char* kNotEnoughCredit = "YOU DONT HAVE ENOUGH CREDIT";
 inline constexpr const char* kCost = "COST: ";  // followed by the price in decimal
+// A purchase or reset that could not be written to the disk: nothing of it
+// happened.
+inline constexpr const char* kCouldNotSavePurchase = "COULD NOT SAVE - NOTHING WAS CHARGED";
+inline constexpr const char* kCouldNotSaveReset = "COULD NOT SAVE - NOTHING WAS RESET";
+// Followed by the reason in capitals ("THE DISK IS FULL").
+inline constexpr const char* kCannotSaveProgress = "PROGRESS CANNOT BE SAVED: ";
 
 // ---- Labels -------------------------------------------------------------------------
 struct Label {

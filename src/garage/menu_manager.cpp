@@ -134,6 +134,7 @@ void MenuManager::Update() {
   }
   if (EscapePressedThisFrame() && exitScreen) exitScreen->SetActive(!exitScreen->activeSelf());
   KeepDisplayedTractorAwake();
+  if (mgsTimer < 0.f) ShowSaveProblemOnce();
 }
 
 bool MenuManager::EscapePressedThisFrame() const {

@@ -46,6 +46,7 @@
 namespace eng {
 class AudioSource;
 class Material;
+class PrefsTransaction;
 }  // namespace eng
 namespace eng::ui {
 class Button;
@@ -183,6 +184,14 @@ class MenuManager final : public eng::Component {
   void DeductPremiumCurrency(int value);
   void AddPremiumCurrency(int value);
   void ResetUserData();
+  // Commits the writes of one purchase (or any change to several keys). When
+  // the store could not save them, the transaction has put every value back,
+  // the balance labels are read again and the message line says so; false
+  // then, and the caller leaves the purchase unconfirmed.
+  bool CommitOrReport(eng::PrefsTransaction& change, const char* failMessage);
+  // Once per run, when the store cannot save (full disk, read-only folder),
+  // the message line says so and why.
+  void ShowSaveProblemOnce();
 
   // ---- Tractors (menu_manager_vehicles.cpp) ------------------------------
   void SpawnVehicles();

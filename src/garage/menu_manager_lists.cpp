@@ -10,6 +10,7 @@
 #include "garage/menu_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -360,9 +361,14 @@ void MenuManager::PreviewItem(int screen, int index) {
 void MenuManager::ListViewConfirm() {
   const int amount = ItemScreenPrice(currentScreenIndex, selectedListViewItem);
   if (amount < 0) return;
+  // Payment and the stored choice in one transaction. When it cannot be
+  // saved the preview stays on the tractor, as after a refused payment,
+  // and leaving the screen drops it.
+  eng::PrefsTransaction purchase;
   if (!DeductCurrency(amount, totalCurrency)) return;
-  ColorCostText(listViewCostText.get(), amount);
   ConfirmItem(currentScreenIndex);
+  if (!CommitOrReport(purchase, texts::kCouldNotSavePurchase)) return;
+  ColorCostText(listViewCostText.get(), amount);
 }
 
 bool MenuManager::ConfirmItem(int screen) {

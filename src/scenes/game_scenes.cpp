@@ -1,6 +1,8 @@
 #include "scenes/game_scenes.h"
 
+#include "gameflow/build_settings.h"
 #include "gameflow/global_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -41,7 +43,9 @@ void RegisterGameScenes(eng::Runtime& runtime) {
 void CreateRunObjects() {
   // The game does not start half-built: broken content lists its problems and quits.
   if (!RequireShippedContent()) return;
+  if (!BuildSettings::LoadForRun()) return;
   GlobalManager::CreateForRun();
+  LocalizationManager::CreateForRun();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/app/host.h"
+#include "platform/app/startup_timeline.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs_store.h"
@@ -39,6 +40,8 @@ int RunFrames(Runtime& runtime, Host& host, const AppOptions& options) {
   double elapsed = 0;
   uint64_t frames = 0;
   bool screenshotDone = options.screenshot.empty();
+  bool startingUp = true;
+  auto frameStart = std::chrono::steady_clock::now();
   while (!Application::quitRequested()) {
     if (!host.PumpEvents()) break;
     float dt = host.NextFrameDelta();
@@ -54,6 +57,11 @@ int RunFrames(Runtime& runtime, Host& host, const AppOptions& options) {
                    (options.headless ? " (screenshots need a window; drop --headless)" : ""));
     }
     host.EndFrame();
+    if (startingUp) {
+      const auto now = std::chrono::steady_clock::now();
+      startingUp = StartupTimeline::AfterFrame(std::chrono::duration<double>(now - frameStart).count());
+      frameStart = now;
+    }
     if (options.frames && frames >= static_cast<uint64_t>(*options.frames)) break;
     if (options.seconds && elapsed >= *options.seconds) break;
   }
@@ -94,18 +102,21 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     Runtime runtime;
     std::unique_ptr<Host> host = InstallEngineSystems(runtime, options);
     if (!host) return 1;
+    StartupTimeline::Mark("engine systems");
     if (hooks.registerScenes) hooks.registerScenes(runtime);
     if (!runtime.scenes().IsRegistered(options.scene)) {
       std::fprintf(stderr, "%s: there is no scene %d (see --help)\n", hooks.name.c_str(), options.scene);
       return 2;
     }
     if (hooks.createRunObjects) hooks.createRunObjects();
+    StartupTimeline::Mark("content");
     // The run objects may refuse to start the game (broken content): then no
     // scene is built and no frame runs.
     if (Application::quitRequested()) {
       code = Application::exitCode();
     } else {
       runtime.scenes().LoadSceneImmediate(options.scene);
+      StartupTimeline::Mark("scene built");
       code = RunFrames(runtime, *host, options);
     }
   }

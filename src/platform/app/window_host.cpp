@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_state.h"
 #include "platform/render/render_settings.h"
@@ -172,8 +175,7 @@ struct WindowHost::FrameStats {
     long triangles, shadowTriangles;
     RenderStats::Phases phaseMs, phaseCpuMs;
   };
-  bool phases = false;    // TRACTOR_FRAME_STATS=phases
-  bool uncapped = false;  // TRACTOR_FRAME_STATS=uncapped
+  bool phases = false;  // TRACTOR_FRAME_STATS=phases
   std::vector<Sample> window, run;
   double lastEnd = 0, lastMainCpu = 0, lastAllCpu = 0, windowStart = 0;
 
@@ -181,11 +183,6 @@ struct WindowHost::FrameStats {
     double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), allCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     RenderSystem* r = RenderSystem::Current();
     if (r && phases) r->profilePhases = true;
-    if (uncapped) {
-      // Measure what the machine can do, not the frame-rate target.
-      QualitySettings::targetFrameRate = 0;
-      QualitySettings::vSyncCount = 0;
-    }
     if (lastEnd > 0) {
       Sample s{(now - lastEnd) * 1e3,
                (now - frameStart) * 1e3,
@@ -295,14 +292,15 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   host->window_ = w;
   host->context_ = ctx;
   SDL_GL_MakeCurrent(w, ctx);
-  host->vsync_ = QualitySettings::vSyncCount > 0 && SDL_GL_SetSwapInterval(1) == 0;
+  host->uncapped_ = host->uncapped_ || options.uncapped;
+  host->vsync_ = !host->uncapped_ && QualitySettings::vSyncCount > 0 && SDL_GL_SetSwapInterval(1) == 0;
   if (!host->vsync_) SDL_GL_SetSwapInterval(0);
   gl::SetContextReady(true);
   if (const char* e = std::getenv("TRACTOR_FRAME_STATS"); e && *e && *e != '0') {
     host->stats_ = std::make_unique<FrameStats>();
     const std::string mode = e;
     host->stats_->phases = mode.find("phases") != std::string::npos;
-    host->stats_->uncapped = mode.find("uncapped") != std::string::npos;
+    if (mode.find("uncapped") != std::string::npos) host->uncapped_ = true;
   }
   Screen::SetFullScreen(options.fullscreen);
   host->UpdateScreenSize();
@@ -373,6 +371,10 @@ bool WindowHost::PumpEvents() {
         SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
           if (!e.key.repeat) SetFullscreen(!Screen::fullScreen());
+          break;
+        }
+        if (k == SDLK_F12) {
+          screenshotRequested_ = screenshotRequested_ || !e.key.repeat;
           break;
         }
         if (!e.key.repeat) Input::InjectKeyDown(MapKey(k));
@@ -501,19 +503,47 @@ float WindowHost::NextFrameDelta() {
 }
 
 void WindowHost::EndFrame() {
+  if (screenshotRequested_) {
+    screenshotRequested_ = false;
+    SavePlayerScreenshot();
+  }
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
   // The renderer hands the frame's 3D to the rasteriser now, to be shown next frame.
   if (RenderSystem* r = RenderSystem::Current()) r->AfterPresent();
   if (stats_) stats_->Add(Seconds(), frameStart_);
-  // Honour the frame-rate target when the swap does not pace us.
-  bool wantVsync = QualitySettings::vSyncCount > 0;
+  // Honour the frame-rate target when the swap does not pace us. Uncapped
+  // runs ignore both without touching the player's settings, so a
+  // measurement shows the headroom above the target.
+  bool wantVsync = !uncapped_ && QualitySettings::vSyncCount > 0;
   if (wantVsync != vsync_) vsync_ = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
-  int target = QualitySettings::targetFrameRate;
+  int target = uncapped_ ? 0 : QualitySettings::targetFrameRate;
   if (!vsync_ && target > 0) {
     double budget = 1.0 / target;
     double spent = Seconds() - frameStart_;
     if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
   }
+}
+
+// F12: the frame as the player sees it, into the data folder's
+// "Screenshots", named by the local time so files sort and never clash
+// within a second's worth of presses (a counter is added then).
+void WindowHost::SavePlayerScreenshot() {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(Paths::persistentDataPath()) / "Screenshots";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  fs::path file = folder / (std::string("tractor_") + stamp + ".png");
+  for (int n = 2; fs::exists(file, ec); ++n)
+    file = folder / (std::string("tractor_") + stamp + "_" + std::to_string(n) + ".png");
+  if (SaveScreenshot(file.string()))
+    Log::Info("Screenshot saved to " + file.string());
+  else
+    Log::Error("Could not save a screenshot to " + file.string());
 }
 
 bool WindowHost::SaveScreenshot(const std::string& path) {

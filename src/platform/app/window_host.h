@@ -41,6 +41,9 @@ class WindowHost final : public Host {
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool vsync_ = false;
+  bool uncapped_ = false;             // --uncapped or TRACTOR_FRAME_STATS=uncapped
+  bool screenshotRequested_ = false;  // F12, saved at the end of the frame
+  void SavePlayerScreenshot();
   bool textInput_ = false;
   double lastFrame_ = 0, frameStart_ = 0;
   bool first_ = true;
