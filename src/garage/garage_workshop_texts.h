@@ -9,7 +9,6 @@ namespace game::texts {
 // ---- Fixed strings ----------------------------------------------------------------
 inline constexpr const char* kMaxed = "MAXED";
 inline constexpr const char* kLevelPrefix = "LVL-";  // followed by the level in decimal
-inline constexpr const char* kCouldNotSave = "COULD NOT SAVE. NOTHING WAS BOUGHT";
 
 // ---- Paint ------------------------------------------------------------------------------
 inline constexpr Label kPaintTitles[] = {

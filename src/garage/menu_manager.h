@@ -270,8 +270,8 @@ class MenuManager final : public eng::Component {
   // Opens the decal editor for part `index` over the decal menu.
   void OpenDecalEditor(int index);
   // Takes `cost` and runs `store` as one change of the saved data: both
-  // happen or, when the save fails, neither (the balance is read back and
-  // the player is told). False when nothing was bought.
+  // happen or, when the save fails, neither (CommitOrReport tells the
+  // player). False when nothing was bought.
   bool PayAndStore(int cost, const std::function<void()>& store);
   void StopPreviewSound();
   bool EscapePressedThisFrame() const;

@@ -8,6 +8,7 @@
 
 #include "garage/garage_workshop_texts.h"
 #include "garage/menu_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/render/material.h"
@@ -52,10 +53,11 @@ void MenuManager::OpenDecalEditor(int index) {
   if (decalInputField) decalInputField->SetText(decalType == 1 ? bumperDecalText : wooferDecalText);
   if (decalFolderText) {
     const bool fitted = decalType == 1 ? t->bumperIndex > 0 : t->wooferIndex > 0;
-    decalFolderText->text = std::string(fitted           ? ""
-                                        : decalType == 1 ? texts::kDecalNeedsBumper.english
-                                                         : texts::kDecalNeedsWoofer.english) +
-                            texts::kDecalFolder.english + eng::Paths::Join(eng::Paths::persistentDataPath(), "Decals");
+    const texts::Label& missing = decalType == 1 ? texts::kDecalNeedsBumper : texts::kDecalNeedsWoofer;
+    decalFolderText->text = (fitted ? std::string() : Localize(missing.key, missing.english)) +
+                            Localize(texts::kDecalFolder.key, texts::kDecalFolder.english) +
+                            eng::Paths::Join(eng::Paths::persistentDataPath(), "Decals");
+    if (LocalizationManager* lm = LocalizationManager::Instance()) decalFolderText->font = lm->GetlocalizedFont();
   }
 }
 

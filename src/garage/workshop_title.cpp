@@ -1,5 +1,6 @@
 #include "garage/workshop_title.h"
 
+#include "localization/localization_manager.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -10,6 +11,8 @@ void WorkshopTitle::LateUpdate() {
   if (text == shown_) return;
   shown_ = std::move(text);
   label->text = shown_;
+  // The heading may be in the player's language: the language's font too.
+  if (LocalizationManager* m = LocalizationManager::Instance()) label->font = m->GetlocalizedFont();
 }
 
 }  // namespace game

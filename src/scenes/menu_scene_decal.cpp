@@ -8,6 +8,7 @@
 #include "garage/garage_workshop_texts.h"
 #include "garage/menu_manager.h"
 #include "garage/workshop_title.h"
+#include "localization/localization_manager.h"
 #include "platform/core/assets.h"
 #include "platform/render/material.h"
 #include "platform/ui/image.h"
@@ -24,6 +25,7 @@ using b::Anchor;
 using b::Kind;
 using b::Node;
 using b::Style;
+using workshop_ui::Localized;
 
 // Room for a name or a short slogan on the smallest decal plate.
 constexpr int kDecalTextLimit = 16;
@@ -38,7 +40,10 @@ Node BuildDecalScreen(Node canvas, MenuManager* m) {
   Node title = b::Label(panel, "Title", "", Style::Heading()).At(Anchor::TopLeft, {40, -24}).Size(680, 70);
   auto* heading = title.go->AddComponent<WorkshopTitle>();
   heading->label = title.text();
-  heading->textOf = [m] { return std::string(texts::kDecalTitles[m->decalType == 1 ? 1 : 0].english); };
+  heading->textOf = [m] {
+    const texts::Label& title = texts::kDecalTitles[m->decalType == 1 ? 1 : 0];
+    return Localize(title.key, title.english);
+  };
 
   m->decalTypeButtonsImg.clear();
   for (int mode = 0; mode < 3; ++mode) {
@@ -48,12 +53,14 @@ Node BuildDecalScreen(Node canvas, MenuManager* m) {
                       .Size(216, theme.buttonHeight)
                       .OnClick([m, mode] { m->DecalMode(mode); });
     // The themed button draws its face on the child "Face": that is what the tint colours.
+    Localized(button, texts::kDecalModes[mode]);
     m->decalTypeButtonsImg.push_back(button.Child("Face").image());
   }
 
   Node field = b::InputField(panel, "DecalText", texts::kDecalTextHint.english)
                    .At(Anchor::TopLeft, {40, -262})
                    .Size(680, theme.buttonHeight);
+  Localized(field.Child("Placeholder"), texts::kDecalTextHint);
   auto* input = field.Get<eng::ui::InputField>();
   input->characterLimit = kDecalTextLimit;
   input->onValueChanged.AddListener([m](const std::string& value) { m->DecalTextOnChange(value); });
@@ -68,7 +75,7 @@ Node BuildDecalScreen(Node canvas, MenuManager* m) {
   m->wooferDuoMat = m->wooferQuadMat = m->wooferHexaMat = eng::Assets::Load<eng::Material>("DecalWoofer");
   m->frontBumperMat = eng::Assets::Load<eng::Material>("DecalBumper");
 
-  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->decalCost), texts::kDecalApply.english,
+  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->decalCost), texts::kDecalApply,
                            "DecalApplyButton", [m] { m->DecalConfirm(); });
   return screen;
 }

@@ -12,6 +12,7 @@
 #include "garage/ui_color_picker.h"
 #include "garage/ui_color_picker_swatches.h"
 #include "garage/workshop_title.h"
+#include "localization/localization_manager.h"
 #include "platform/core/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
@@ -29,6 +30,7 @@ using b::Anchor;
 using b::Node;
 using b::Style;
 using eng::vec4;
+using workshop_ui::Localized;
 
 constexpr float kSwatchWidth = 200, kSwatchHeight = 112;
 
@@ -61,14 +63,16 @@ std::shared_ptr<eng::Template> SwatchTemplate() {
 std::string PaintTitle(const MenuManager& m) {
   static constexpr int kScreens[] = {5, 6, 7, 8, 15, 20};
   for (size_t i = 0; i < std::size(kScreens); ++i)
-    if (m.currentScreenIndex == kScreens[i]) return texts::kPaintTitles[i].english;
-  return texts::kTitlePaint.english;
+    if (m.currentScreenIndex == kScreens[i])
+      return Localize(texts::kPaintTitles[i].key, texts::kPaintTitles[i].english);
+  return Localize(texts::kTitlePaint.key, texts::kTitlePaint.english);
 }
 
 eng::ui::Slider* FinishSlider(Node panel, const char* name, const texts::Label& label, float y, float value) {
-  b::Label(panel, std::string(name) + "Label", label.english, Style::Small().Bold())
-      .At(Anchor::TopLeft, {40, y})
-      .Size(640, 36);
+  Localized(b::Label(panel, std::string(name) + "Label", label.english, Style::Small().Bold())
+                .At(Anchor::TopLeft, {40, y})
+                .Size(640, 36),
+            label);
   return b::Slider(panel, name, 0.f, 1.f, value)
       .At(Anchor::TopLeft, {40, y - 44})
       .Size(640, eng::ui::Theme::Get().sliderHeight)
@@ -118,7 +122,8 @@ Node BuildPaintScreen(Node canvas, MenuManager* m) {
 
   // The presets, along the bottom.
   Node row = b::Empty(screen, "Presets").At(Anchor::BottomLeft, {40, 24}).Size(1300, kSwatchHeight + 70);
-  b::Label(row, "Caption", texts::kPresets.english, Style::Small().Bold()).At(Anchor::StretchTop).Height(40);
+  Localized(b::Label(row, "Caption", texts::kPresets.english, Style::Small().Bold()).At(Anchor::StretchTop).Height(40),
+            texts::kPresets);
   b::ScrollView strip = b::ScrollList(row, "Swatches", b::ListLayout::Horizontal);
   strip.root.Fill(0, 0, 0, 44);
   strip.root.Color(vec4(0.03f, 0.05f, 0.08f, 0.62f));
@@ -130,7 +135,7 @@ Node BuildPaintScreen(Node canvas, MenuManager* m) {
   swatches->smoothnessSlider = m->roughnessSlider;
   swatches->colorsList = LoadSwatchPresets(SwatchPresetsPath());
 
-  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->paintCost), texts::kApplyPaint.english,
+  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->paintCost), texts::kApplyPaint,
                            "PaintButton", [m] { m->PaintConfirm(); });
   return screen;
 }

@@ -25,6 +25,7 @@ using b::Kind;
 using b::Node;
 using b::Style;
 using eng::vec4;
+using workshop_ui::Localized;
 
 constexpr float kRowHeight = 170;
 
@@ -37,10 +38,12 @@ VehicleUpgradeItem* UpgradeRow(Node parent, int index, MenuManager* m) {
   row.rect->SetPivot({0.5f, 1});
   row.rect->SetSizeDelta({-60, kRowHeight});
   row.rect->SetAnchoredPosition({0, -110 - index * (kRowHeight + 20)});
-  b::Label(row, "TitleText", texts::kUpgradeRows[index].english, Style::Heading())
+  Localized(b::Label(row, "TitleText", texts::kUpgradeRows[index].english, Style::Heading()),
+            texts::kUpgradeRows[index])
       .At(Anchor::TopLeft, {30, -18})
       .Size(460, 64);
-  b::Label(row, "Hint", texts::kUpgradeRowHints[index].english, Style::Muted().Size(26))
+  Localized(b::Label(row, "Hint", texts::kUpgradeRowHints[index].english, Style::Muted().Size(26)),
+            texts::kUpgradeRowHints[index])
       .At(Anchor::BottomLeft, {30, 22})
       .Size(460, 50);
   b::Label(row, "LvlText", "", Style::Heading().Colour(theme.primary).Align(eng::TextAnchor::MiddleCenter).NoWrap())
@@ -57,7 +60,7 @@ VehicleUpgradeItem* UpgradeRow(Node parent, int index, MenuManager* m) {
 
 eng::ui::Slider* TuningSlider(Node panel, const char* name, const texts::Label& label, float y, float min, float max,
                               float value) {
-  b::Label(panel, std::string(name) + "Label", label.english, Style::Body().Bold())
+  Localized(b::Label(panel, std::string(name) + "Label", label.english, Style::Body().Bold()), label)
       .At(Anchor::TopLeft, {40, y})
       .Size(560, 44);
   return b::Slider(panel, name, min, max, value)
@@ -78,11 +81,12 @@ void ShopCard(Node parent, const char* name, float x, const char* icon, vec4 ico
   Node card =
       b::Panel(parent, name, eng::ui::Theme::Get().panelRaised, false).At(Anchor::Top, {x, -130}).Size(560, 440);
   b::Icon(card, "Icon", icon, iconColor).At(Anchor::TopLeft, {36, -36}).Size(96, 96);
-  b::Label(card, "Title", title.english, Style::Heading()).At(Anchor::TopLeft, {150, -36}).Size(380, 56);
+  Localized(b::Label(card, "Title", title.english, Style::Heading()).At(Anchor::TopLeft, {150, -36}).Size(380, 56),
+            title);
   Node value =
       b::Label(card, "Amount", "", Style::Title().Colour(iconColor)).At(Anchor::TopLeft, {150, -88}).Size(380, 70);
   LiveLabel(value, std::move(amount));
-  b::Label(card, "Body", body.english, Style::Body()).At(Anchor::TopLeft, {36, -196}).Size(488, 220);
+  Localized(b::Label(card, "Body", body.english, Style::Body()).At(Anchor::TopLeft, {36, -196}).Size(488, 220), body);
 }
 
 }  // namespace
@@ -90,7 +94,9 @@ void ShopCard(Node parent, const char* name, float x, const char* icon, vec4 ico
 Node BuildUpgradeScreen(Node canvas, MenuManager* m) {
   Node screen = b::Empty(canvas, "UpgradeScreen").Fill();
   Node panel = b::Panel(screen, "UpgradePanel").At(Anchor::Right, {-40, 20}).Size(1000, 720);
-  b::Label(panel, "Title", texts::kTitleUpgrade.english, Style::Heading()).At(Anchor::TopLeft, {40, -24}).Size(800, 70);
+  Localized(b::Label(panel, "Title", texts::kTitleUpgrade.english, Style::Heading()), texts::kTitleUpgrade)
+      .At(Anchor::TopLeft, {40, -24})
+      .Size(800, 70);
   m->speedStateTrans = UpgradeRow(panel, 0, m);
   m->handlingStateTrans = UpgradeRow(panel, 1, m);
   m->brakingStateTrans = UpgradeRow(panel, 2, m);
@@ -100,20 +106,23 @@ Node BuildUpgradeScreen(Node canvas, MenuManager* m) {
 Node BuildTuningScreen(Node canvas, MenuManager* m) {
   Node screen = b::Empty(canvas, "TuningScreen").Fill();
   Node panel = b::Panel(screen, "TuningPanel").At(Anchor::Left, {40, 80}).Size(680, 420);
-  b::Label(panel, "Title", texts::kTitleTuning.english, Style::Heading()).At(Anchor::TopLeft, {40, -24}).Size(600, 70);
+  Localized(b::Label(panel, "Title", texts::kTitleTuning.english, Style::Heading()), texts::kTitleTuning)
+      .At(Anchor::TopLeft, {40, -24})
+      .Size(600, 70);
   auto* camber = TuningSlider(panel, "CamberSlider", texts::kCamber, -110, -10.f, 10.f, 0.f);
   camber->onValueChanged.AddListener([m](float v) { m->CamberTuninig(v); });
   auto* suspension = TuningSlider(panel, "SuspensionSlider", texts::kSuspension, -250, 0.f, 1.f, 0.5f);
   suspension->onValueChanged.AddListener([m](float v) { m->SuspensionTuninig(v); });
-  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->tuningCost),
-                           texts::kApplyTuning.english, "TuningApplyButton", [m] { m->ConfirmTuninig(); });
+  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->tuningCost), texts::kApplyTuning,
+                           "TuningApplyButton", [m] { m->ConfirmTuninig(); });
   return screen;
 }
 
 Node BuildShopScreen(Node canvas, MenuManager* m) {
   Node screen = b::Fill(canvas, "ShopScreen", vec4(0, 0, 0, 0.35f));
   Node panel = b::Panel(screen, "ShopPanel").At(Anchor::Center, {0, -20}).Size(1280, 660);
-  b::Label(panel, "Title", texts::kTitleShop.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter))
+  Localized(b::Label(panel, "Title", texts::kTitleShop.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter)),
+            texts::kTitleShop)
       .At(Anchor::StretchTop, {0, -30})
       .Height(70);
   const auto& theme = eng::ui::Theme::Get();

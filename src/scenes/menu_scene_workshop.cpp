@@ -2,6 +2,7 @@
 
 #include "scenes/menu_scene_workshop.h"
 
+#include "localization/localized_text.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/theme.h"
@@ -23,7 +24,17 @@ Node Plate(Node parent, const std::string& name, eng::vec4 color) {
   return n;
 }
 
-Node PurchaseBox(Node screen, const std::string& price, const char* buttonText, const char* buttonName,
+Node Localized(Node n, const texts::Label& label) {
+  eng::ui::Text* text = n.text();
+  if (!text) return n;
+  auto* localized = text->gameObject()->AddComponent<LocalizedText>();
+  localized->key = label.key;
+  localized->fallback = label.english;
+  localized->text = text;
+  return n;
+}
+
+Node PurchaseBox(Node screen, const std::string& price, const texts::Label& buttonText, const char* buttonName,
                  std::function<void()> onBuy) {
   const auto& theme = eng::ui::Theme::Get();
   Node box = b::Panel(screen, "PurchaseBox").At(Anchor::BottomRight, {-40, 40}).Size(460, 240);
@@ -31,10 +42,11 @@ Node PurchaseBox(Node screen, const std::string& price, const char* buttonText, 
   b::Label(screen, "Cost", price, b::Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
       .At(Anchor::BottomRight, {-40, 40 + 240 - 90})
       .Size(460, 70);
-  b::Button(box, buttonName, buttonText, b::Kind::Accent, "cart")
-      .At(Anchor::Bottom, {0, 30})
-      .Size(400, theme.buttonHeight)
-      .OnClick(std::move(onBuy));
+  Node button = b::Button(box, buttonName, buttonText.english, b::Kind::Accent, "cart")
+                    .At(Anchor::Bottom, {0, 30})
+                    .Size(400, theme.buttonHeight)
+                    .OnClick(std::move(onBuy));
+  Localized(button, buttonText);
   return box;
 }
 

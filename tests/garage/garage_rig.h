@@ -42,7 +42,7 @@ struct RigOptions {
   int cardFilterPoolSize = 10;
   bool floor = false;  // a static floor for tractors with physics
   // More of the garage, built into the rig's canvas before the scene starts.
-  std::function<void(MenuManager&, eng::Transform& canvas)> extra;
+  std::function<void(MenuManager&, eng::Transform& canvas)> extra = nullptr;
 };
 
 inline eng::GameObject* Obj(const std::string& name, eng::Transform* parent = nullptr) {

@@ -230,8 +230,9 @@ TEST(GarageDecalPictures, EachPictureGoesToItsOwnMaterials) {
     } else {
       EXPECT_EQ(bumper, run.bumperBefore) << "kept what it had";
     }
-    if ((!c.woofer.empty() && !c.wooferLoads) || (!c.bumper.empty() && !c.bumperLoads))
+    if ((!c.woofer.empty() && !c.wooferLoads) || (!c.bumper.empty() && !c.bumperLoads)) {
       EXPECT_TRUE(run.game.log().Contains("decal picture not used", eng::LogLevel::Error));
+    }
   }
 }
 

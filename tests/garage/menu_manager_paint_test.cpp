@@ -60,9 +60,10 @@ TEST(GaragePaint, EachScreenPreviewsPaysStoresAndRevertsItsOwnPart) {
     m->roughnessSlider->SetValue(0.7f);
     EXPECT_FLOAT_EQ(mats[0]->GetFloat("_Metallic"), 0.2f);
     EXPECT_FLOAT_EQ(mats[0]->GetFloat("_Glossiness"), 0.7f);
-    for (const PaintCase& other : kPaintScreens)
-      if (other.screen != c.screen && (t->*other.materials)[0] != mats[0])
-        EXPECT_NE((t->*other.materials)[0]->GetColor("_Color"), green) << "only this screen's part";
+    for (const PaintCase& other : kPaintScreens) {
+      if (other.screen == c.screen || (t->*other.materials)[0] == mats[0]) continue;
+      EXPECT_NE((t->*other.materials)[0]->GetColor("_Color"), green) << "only this screen's part";
+    }
 
     rig.Back();  // not bought: the stored (factory) paint comes back
     EXPECT_EQ(m->currentScreenIndex, 2);
