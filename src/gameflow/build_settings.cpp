@@ -13,6 +13,7 @@
 #include "platform/content/fields.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/process_state.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ BuildSettings& Stored() {
   static BuildSettings settings;
   return settings;
 }
+[[maybe_unused]] const bool kResetRegistered =
+    eng::ProcessState::AddReset("build settings", [] { Stored() = BuildSettings{}; });
 
 // An https address with a host and no blanks or control characters.
 bool IsWebAddress(const std::string& s) {

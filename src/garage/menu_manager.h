@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "garage/card_item.h"
+#include "garage/garage_texts.h"
+#include "localization/language_listener.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -67,7 +69,7 @@ class UIColorPicker;
 class VehicleProfile;
 class VehicleUpgradeItem;
 
-class MenuManager final : public eng::Component {
+class MenuManager final : public eng::Component, public LanguageListener {
  public:
   // ---- Scene references and settings, in declaration order --------------
   eng::Ref<eng::Transform> bottomCardViewRoot;        // parent of the card pool
@@ -163,6 +165,9 @@ class MenuManager final : public eng::Component {
   void SetupBackButton(bool hasBackButton, std::function<void()> backAction);
   void ListViewSetActive(bool state, bool confirmMenuState);
   void ShowMsg(const std::string& text);
+  // Card titles and prices are composed here, so a language change fills them again.
+  void OnLanguageChanged() override;
+  void ShowMsg(const texts::Label& message) { ShowMsg(texts::Text(message)); }
   void SetMsgAlpha(float alpha);
   void ExitScreenState(bool state);
   void ExitGame();
@@ -176,6 +181,11 @@ class MenuManager final : public eng::Component {
   void MissionModeButton();
   void TochanSelectionButton();
 
+  // ---- Mission levels (menu_manager_levels.cpp) ---------------------------
+  void LoadLevelsCard();
+  void SelectLevel(int value);
+  eng::Ref<eng::ui::Text> levelProgressText;  // completed levels and stars above the grid
+
   // ---- Coins (menu_manager_coins.cpp) ------------------------------------
   void UpdateCurrencyText();
   void UpdatePremiumCurrencyText();
@@ -188,7 +198,7 @@ class MenuManager final : public eng::Component {
   // the store could not save them, the transaction has put every value back,
   // the balance labels are read again and the message line says so; false
   // then, and the caller leaves the purchase unconfirmed.
-  bool CommitOrReport(eng::PrefsTransaction& change, const char* failMessage);
+  bool CommitOrReport(eng::PrefsTransaction& change, const texts::Label& failMessage);
   // Once per run, when the store cannot save (full disk, read-only folder),
   // the message line says so and why.
   void ShowSaveProblemOnce();

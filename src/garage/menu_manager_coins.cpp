@@ -26,7 +26,7 @@ void MenuManager::UpdatePremiumCurrencyText() {
   if (diamondText) diamondText->text = std::to_string(totalPremiumCurrency);
 }
 
-bool MenuManager::CommitOrReport(eng::PrefsTransaction& change, const char* failMessage) {
+bool MenuManager::CommitOrReport(eng::PrefsTransaction& change, const texts::Label& failMessage) {
   if (change.Commit()) return true;
   UpdateCurrencyText();
   UpdatePremiumCurrencyText();

@@ -435,7 +435,7 @@ bool MenuManager::ConfirmItem(int screen) {
 
 void MenuManager::SetListViewCost(int amount) {
   if (!listViewCostText) return;
-  listViewCostText->text = std::string(texts::kCost) + std::to_string(amount);
+  listViewCostText->text = texts::CostText(amount);
   ColorCostText(listViewCostText.get(), amount);
 }
 

@@ -54,7 +54,7 @@ void MenuManager::InitVehicle() {
   if (lockVehicleButtons) lockVehicleButtons->SetActive(!t->isUnlocked);
   if (unlockVehicleButtons) unlockVehicleButtons->SetActive(t->isUnlocked);
   if (vehicleCostText) {
-    vehicleCostText->text = std::string(texts::kCost) + std::to_string(t->vehicleCost);
+    vehicleCostText->text = texts::CostText(t->vehicleCost);
     ColorCostText(vehicleCostText.get(), t->vehicleCost);
   }
   SetupPlayerIK();

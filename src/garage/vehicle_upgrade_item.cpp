@@ -46,7 +46,7 @@ void VehicleUpgradeItem::Setup(int currentLvl, int cost, bool isMaxed) {
   if (upgradeBtnImg) upgradeBtnImg->SetEnabled(!isMaxed);
   if (upgradeBtnText) {
     upgradeBtnText->SetEnabled(!isMaxed);
-    upgradeBtnText->text = std::string(texts::kCost) + std::to_string(cost);
+    upgradeBtnText->text = texts::CostText(cost);
   }
   if (lvlText) lvlText->text = isMaxed ? texts::kMaxed : std::string(texts::kLevelPrefix) + std::to_string(currentLvl);
 }

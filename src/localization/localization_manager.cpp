@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "localization/language_listener.h"
 #include "localization/localized_text.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -105,6 +106,8 @@ void LocalizationManager::ApplyLanguage(int index) {
                     kLanguages[index].devanagari ? eng::FontLibrary::Get().Devanagari() : nullptr);
   eng::PrefsStore::SetInt(kLanguageKey, index);
   for (LocalizedText* label : eng::Runtime::Current().FindAll<LocalizedText>(true)) label->Reload();
+  for (LanguageListener* listener : eng::Runtime::Current().FindAll<LanguageListener>(true))
+    listener->OnLanguageChanged();
 }
 
 std::string Localize(const std::string& key, const std::string& fallback) {

@@ -11,9 +11,11 @@
 #include "scenes/content_viewer_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/mission_sandbox_scene.h"
 #include "scenes/render_test_scene.h"
 #include "scenes/scene_ids.h"
 #include "scenes/test_drive_scene.h"
+#include "scenes/tochan_scene.h"
 #include "scenes/widget_gallery_scene.h"
 
 namespace game {
@@ -33,11 +35,12 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   scenes.Register(kMenuScene, "Menu", BuildMenuScene);
   scenes.Register(kLoadingScene, "Loading", BuildLoadingScene);
   scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
-  scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);
+  scenes.Register(kTochanScene, "Tochan", BuildTochanScene);
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
   scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
   scenes.Register(kTestDriveScene, "Test Drive", BuildTestDriveScene);
+  scenes.Register(kMissionSandboxScene, "Mission Sandbox", BuildMissionSandboxScene);
 }
 
 void CreateRunObjects() {

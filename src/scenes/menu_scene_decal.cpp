@@ -75,8 +75,7 @@ Node BuildDecalScreen(Node canvas, MenuManager* m) {
   m->wooferDuoMat = m->wooferQuadMat = m->wooferHexaMat = eng::Assets::Load<eng::Material>("DecalWoofer");
   m->frontBumperMat = eng::Assets::Load<eng::Material>("DecalBumper");
 
-  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->decalCost), texts::kDecalApply,
-                           "DecalApplyButton", [m] { m->DecalConfirm(); });
+  workshop_ui::PurchaseBox(screen, m->decalCost, texts::kDecalApply, "DecalApplyButton", [m] { m->DecalConfirm(); });
   return screen;
 }
 

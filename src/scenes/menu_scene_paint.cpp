@@ -46,15 +46,13 @@ std::shared_ptr<eng::Template> SwatchTemplate() {
     button->pressedScale = 0.94f;
     card.DropShadow({0, -4}, {0, 0, 0, 0.5f});
     card.Layout(kSwatchWidth, kSwatchHeight);
-    // A dark band under the name keeps it readable on white and yellow.
-    Node band = b::Picture(card, "Band", eng::ui::UiSprites::Get().panelFlat, vec4(0, 0, 0, 0.55f))
-                    .Fill(6, 6, 6, kSwatchHeight - 44);
-    band.image()->type = eng::ui::Image::Type::Sliced;
-    band.Raycast(false);
-    b::Label(card, "Name", "", Style::Small().Size(22).Bold().Align(eng::TextAnchor::MiddleCenter).Fit())
-        .At(Anchor::StretchBottom, {0, 2})
-        .Height(36)
-        .Fill(8, 2, 8, kSwatchHeight - 38);
+    // A soft shade behind the name keeps white names readable on light paints.
+    Node shade = b::Picture(card, "Shade", eng::ui::UiSprites::Get().gradient, vec4(0, 0, 0, 0.6f))
+                     .Fill(12, 6, 12, kSwatchHeight * 0.45f)
+                     .Raycast(false);
+    shade.transform()->SetLocalScale({1.f, -1.f, 1.f});
+    b::Label(card, "Name", "", Style::Small().Size(24).Bold().Align(eng::TextAnchor::MiddleCenter).Fit())
+        .Fill(8, 4, 8, kSwatchHeight - 44);
     card.go->AddComponent<ColorPickerSwatchCard>();
     return card.go;
   });
@@ -135,8 +133,7 @@ Node BuildPaintScreen(Node canvas, MenuManager* m) {
   swatches->smoothnessSlider = m->roughnessSlider;
   swatches->colorsList = LoadSwatchPresets(SwatchPresetsPath());
 
-  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->paintCost), texts::kApplyPaint,
-                           "PaintButton", [m] { m->PaintConfirm(); });
+  workshop_ui::PurchaseBox(screen, m->paintCost, texts::kApplyPaint, "PaintButton", [m] { m->PaintConfirm(); });
   return screen;
 }
 

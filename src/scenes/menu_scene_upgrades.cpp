@@ -51,7 +51,7 @@ VehicleUpgradeItem* UpgradeRow(Node parent, int index, MenuManager* m) {
       .Size(200, 70);
   // The price is set when a tractor is shown; the placeholder gives the
   // label its width in the button's row.
-  b::Button(row, "Button", std::string(texts::kCost) + "000000", Kind::Primary)
+  b::Button(row, "Button", texts::CostText(100000), Kind::Primary)
       .At(Anchor::Right, {-24, 0})
       .Size(340, theme.buttonHeight)
       .OnClick([m, index] { m->OnUpgradeButtonClick(index); });
@@ -113,8 +113,8 @@ Node BuildTuningScreen(Node canvas, MenuManager* m) {
   camber->onValueChanged.AddListener([m](float v) { m->CamberTuninig(v); });
   auto* suspension = TuningSlider(panel, "SuspensionSlider", texts::kSuspension, -250, 0.f, 1.f, 0.5f);
   suspension->onValueChanged.AddListener([m](float v) { m->SuspensionTuninig(v); });
-  workshop_ui::PurchaseBox(screen, std::string(texts::kCost) + std::to_string(m->tuningCost), texts::kApplyTuning,
-                           "TuningApplyButton", [m] { m->ConfirmTuninig(); });
+  workshop_ui::PurchaseBox(screen, m->tuningCost, texts::kApplyTuning, "TuningApplyButton",
+                           [m] { m->ConfirmTuninig(); });
   return screen;
 }
 

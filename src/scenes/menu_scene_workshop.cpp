@@ -2,6 +2,7 @@
 
 #include "scenes/menu_scene_workshop.h"
 
+#include "garage/workshop_title.h"
 #include "localization/localized_text.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -34,14 +35,18 @@ Node Localized(Node n, const texts::Label& label) {
   return n;
 }
 
-Node PurchaseBox(Node screen, const std::string& price, const texts::Label& buttonText, const char* buttonName,
+Node PurchaseBox(Node screen, const int& price, const texts::Label& buttonText, const char* buttonName,
                  std::function<void()> onBuy) {
   const auto& theme = eng::ui::Theme::Get();
   Node box = b::Panel(screen, "PurchaseBox").At(Anchor::BottomRight, {-40, 40}).Size(460, 240);
   // The price is the screen's own child "Cost", where the garage finds it.
-  b::Label(screen, "Cost", price, b::Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
-      .At(Anchor::BottomRight, {-40, 40 + 240 - 90})
-      .Size(460, 70);
+  Node cost = b::Label(screen, "Cost", texts::CostText(price),
+                       b::Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+                  .At(Anchor::BottomRight, {-40, 40 + 240 - 90})
+                  .Size(460, 70);
+  auto* live = cost.go->AddComponent<WorkshopTitle>();
+  live->label = cost.text();
+  live->textOf = [&price] { return texts::CostText(price); };
   Node button = b::Button(box, buttonName, buttonText.english, b::Kind::Accent, "cart")
                     .At(Anchor::Bottom, {0, 30})
                     .Size(400, theme.buttonHeight)

@@ -26,7 +26,8 @@ eng::ui::build::Node Plate(eng::ui::build::Node parent, const std::string& name,
 eng::ui::build::Node Localized(eng::ui::build::Node n, const texts::Label& label);
 // The price line and purchase button at the bottom right of a workshop
 // screen; the price label is the screen's child "Cost".
-eng::ui::build::Node PurchaseBox(eng::ui::build::Node screen, const std::string& price, const texts::Label& buttonText,
+// The price follows the player's language.
+eng::ui::build::Node PurchaseBox(eng::ui::build::Node screen, const int& price, const texts::Label& buttonText,
                                  const char* buttonName, std::function<void()> onBuy);
 }  // namespace workshop_ui
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "garage/menu_manager.h"
 #include "localization/localization_check.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text.h"
@@ -20,6 +21,7 @@
 #include "platform/text/font_library.h"
 #include "platform/text/text_shaper.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_query.h"
 #include "support/game_fixture.h"
 
 using namespace game;
@@ -220,4 +222,29 @@ TEST(TextWrapper, ShowsItsTextWhenEnabled) {
   go->SetActive(true);
   game.StepFrames(1);
   EXPECT_EQ(text->text, "ट्रैक्टर खरीदें");
+}
+
+// The garage as a player switches it: buttons, card titles and the screen
+// heading change at once, and the choice is there after a restart.
+TEST(LocalizationManager, TheGarageSwitchesLanguageInPlaceAndRemembersIt) {
+  GameFixture game;
+  game.LoadScene(0);
+  game.StepFrames(3);
+  auto caption = [](const char* widget) {
+    eng::GameObject* go = eng::ui::FindWidget(widget);
+    auto* text = go ? go->GetComponentInChildren<eng::ui::Text>() : nullptr;
+    return text ? text->text : std::string("(none)");
+  };
+  EXPECT_EQ(caption("PlayButton"), "PLAY");
+  LocalizationManager::Instance()->ApplyLanguage(1);
+  game.StepFrames(1);
+  EXPECT_EQ(caption("PlayButton"), "खेलें");
+  EXPECT_EQ(caption("LanguageButton"), "English");  // it names the language a tap switches to
+  auto* menu = game.Find<MenuManager>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->customizationMenu.front().title, "पेंट");
+  menu->CustomizeButton();
+  game.StepFrames(2);
+  EXPECT_NE(eng::ui::FindWidget("कस्टमाइज़"), nullptr);
+  EXPECT_EQ(eng::PrefsStore::GetInt(kLanguageKey, 0), 1);
 }

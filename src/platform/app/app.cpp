@@ -5,9 +5,11 @@
 
 #include "platform/app/host.h"
 #include "platform/app/startup_timeline.h"
+#include "platform/core/job_system.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs_store.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/runtime.h"
 
@@ -22,6 +24,8 @@ AppState& State() {
   static AppState s;
   return s;
 }
+[[maybe_unused]] const bool kResetRegistered =
+    ProcessState::AddReset("quit request and headless flag", [] { State() = AppState{}; });
 }  // namespace
 
 void Application::Quit(int exitCode) {
@@ -120,6 +124,8 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
       code = RunFrames(runtime, *host, options);
     }
   }
+  // Workers joined before the statics they may touch go away.
+  JobSystem::Shutdown();
   PrefsStore::Use(nullptr);
   return code;
 }

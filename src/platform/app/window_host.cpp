@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/frame_stats.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/input/input.h"
@@ -157,98 +156,7 @@ int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool release) {
   return id;
 }
 
-double CpuMs(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 }  // namespace
-
-// Frame figures for TRACTOR_FRAME_STATS (see the header).
-struct WindowHost::FrameStats {
-  struct Sample {
-    double frame;  // from one frame's end to the next's (what the player sees)
-    double work;   // the frame's own work, without the wait for the frame-rate target
-    double mainCpu, allCpu, render, renderCpu;
-    int drawCalls;
-    long triangles, shadowTriangles;
-    RenderStats::Phases phaseMs, phaseCpuMs;
-  };
-  bool phases = false;  // TRACTOR_FRAME_STATS=phases
-  std::vector<Sample> window, run;
-  double lastEnd = 0, lastMainCpu = 0, lastAllCpu = 0, windowStart = 0;
-
-  void Add(double now, double frameStart) {
-    double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), allCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    RenderSystem* r = RenderSystem::Current();
-    if (r && phases) r->profilePhases = true;
-    if (lastEnd > 0) {
-      Sample s{(now - lastEnd) * 1e3,
-               (now - frameStart) * 1e3,
-               mainCpu - lastMainCpu,
-               allCpu - lastAllCpu,
-               r ? r->stats().cpuSubmitMs : 0,
-               r ? r->stats().mainCpuMs : 0,
-               r ? r->stats().drawCalls : 0,
-               r ? r->stats().triangles : 0,
-               r ? r->stats().shadowTriangles : 0,
-               r ? r->stats().phaseMs : RenderStats::Phases{},
-               r ? r->stats().phaseCpuMs : RenderStats::Phases{}};
-      window.push_back(s);
-      run.push_back(s);
-    } else {
-      windowStart = now;
-    }
-    lastEnd = now;
-    lastMainCpu = mainCpu;
-    lastAllCpu = allCpu;
-    if (now - windowStart >= 2.0 && !window.empty()) {
-      Print("last 2 s", window);
-      window.clear();
-      windowStart = now;
-    }
-  }
-  void Print(const char* what, std::vector<Sample> v) const {
-    if (v.empty()) return;
-    auto median = [&](double Sample::*f) {
-      std::vector<double> x;
-      for (const auto& s : v) x.push_back(s.*f);
-      std::sort(x.begin(), x.end());
-      return x[x.size() / 2];
-    };
-    std::vector<double> frames;
-    for (const auto& s : v) frames.push_back(s.frame);
-    std::sort(frames.begin(), frames.end());
-    double med = frames[frames.size() / 2], p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
-    char line[400];
-    std::snprintf(line, sizeof line,
-                  "frame stats (%s, %zu frames): frame %.2f ms median (%.1f fps), 95th percentile %.2f ms, "
-                  "work %.2f ms; main thread CPU %.2f ms; all threads CPU %.1f ms; render phase %.2f ms (%.2f ms "
-                  "of it main-thread CPU); %d draw calls, %ld triangles and %ld in the shadow map",
-                  what, v.size(), med, 1000.0 / med, p95, median(&Sample::work), median(&Sample::mainCpu),
-                  median(&Sample::allCpu), median(&Sample::render), median(&Sample::renderCpu), v.back().drawCalls,
-                  v.back().triangles, v.back().shadowTriangles);
-    Log::Info(line);
-    if (!phases) return;
-    // Every step finished on its own (no overlap with the rasteriser): where a frame goes.
-    for (bool cpu : {false, true}) {
-      auto step = [&](double RenderStats::Phases::*slot) {
-        std::vector<double> x;
-        for (const auto& s : v) x.push_back((cpu ? s.phaseCpuMs : s.phaseMs).*slot);
-        std::sort(x.begin(), x.end());
-        return x[x.size() / 2];
-      };
-      using P = RenderStats::Phases;
-      std::snprintf(line, sizeof line,
-                    "frame steps (%s ms): shadow map %.2f, clear %.2f, opaque %.2f, sky %.2f, transparent %.2f, "
-                    "lines/particles/text/flares %.2f, post and present %.2f, UI %.2f",
-                    cpu ? "CPU of all threads" : "wall", step(&P::shadow), step(&P::clear), step(&P::opaque),
-                    step(&P::sky), step(&P::transparent), step(&P::effects), step(&P::post), step(&P::overlay));
-      Log::Info(line);
-    }
-  }
-};
 
 std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   // Mesa's GL thread: the GL calls are queued and run on a driver thread,
@@ -297,9 +205,8 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   if (!host->vsync_) SDL_GL_SetSwapInterval(0);
   gl::SetContextReady(true);
   if (const char* e = std::getenv("TRACTOR_FRAME_STATS"); e && *e && *e != '0') {
-    host->stats_ = std::make_unique<FrameStats>();
     const std::string mode = e;
-    host->stats_->phases = mode.find("phases") != std::string::npos;
+    host->stats_ = std::make_unique<FrameStats>(mode.find("phases") != std::string::npos);
     if (mode.find("uncapped") != std::string::npos) host->uncapped_ = true;
   }
   Screen::SetFullScreen(options.fullscreen);
@@ -310,7 +217,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
 }
 
 WindowHost::~WindowHost() {
-  if (stats_) stats_->Print("whole run", stats_->run);
+  if (stats_) stats_->PrintWholeRun();
   // Objects still alive after this (the scene, the renderer) must not touch GL any more.
   gl::SetContextReady(false);
   for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad);

@@ -23,6 +23,8 @@
 
 namespace eng {
 
+class FrameStats;
+
 class WindowHost final : public Host {
  public:
   // Null (with an error log line naming the cause) when no window can be opened.
@@ -47,7 +49,6 @@ class WindowHost final : public Host {
   bool textInput_ = false;
   double lastFrame_ = 0, frameStart_ = 0;
   bool first_ = true;
-  struct FrameStats;
   std::unique_ptr<FrameStats> stats_;  // TRACTOR_FRAME_STATS
 };
 
