@@ -120,7 +120,7 @@ void MenuManager::Start() {
   LoadLevelsCard();
   Show(exitScreen, false);
   CreateDecalTextures();
-  // The Tochan statistics follow here with the Tochan options screen.
+  SetupTochanOptions();
 
   // The home screen as ChangeScreen(0) leaves it: no back button, top icons shown.
   currentScreenIndex = 0;
@@ -255,7 +255,7 @@ void MenuManager::ChangeScreen(int index) {
     case 28:
       Show(tochanSelectionScreen, true);
       SetupBackButton(true, backTo());
-      // The Tochan dropdowns are set from the run state here with the Tochan options.
+      ShowTochanChoices();
       return;
     default:
       break;

@@ -37,6 +37,7 @@
 #include "scenes/menu_scene.h"
 #include "scenes/menu_scene_levels.h"
 #include "scenes/menu_scene_workshop.h"
+#include "scenes/menu_scene_tochan.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -332,7 +333,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   m->missionSelectionScreen = BuildMissionLevelScreen(canvas, m);
   m->weatherSelectionScreen = ComingSoon(canvas, "WeatherScreen", texts::kTitleWeather).go;
   m->tuningScreen = BuildTuningScreen(canvas, m).go;
-  m->tochanSelectionScreen = ComingSoon(canvas, "TochanScreen", texts::kTitleTochan).go;
+  m->tochanSelectionScreen = BuildTochanOptionsScreen(canvas, m);
   m->decalScreen = BuildDecalScreen(canvas, m).go;
   m->decalScreen->SetActive(false);
 
