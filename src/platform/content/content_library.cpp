@@ -9,6 +9,7 @@
 
 #include "platform/content/content_template.h"
 #include "platform/content/engine_readers.h"
+#include "platform/content/json_nesting.h"
 
 namespace eng::content {
 
@@ -94,6 +95,10 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& displayName, ContentErrors& errors) {
+  if (JsonNesting deep = JsonNestingProblem(text)) {
+    errors.Add(displayName, deep.pointer, deep.message);
+    return nullptr;
+  }
   ParseTracker tracker;
   auto doc = std::make_unique<Json>();
   try {
