@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "scenes/content/game_content.h"
 #include "scenes/content_viewer_scene.h"
+#include "scenes/driving_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/render_test_scene.h"
@@ -30,7 +31,7 @@ void RegisterGameScenes(eng::Runtime& runtime) {
   auto& scenes = runtime.scenes();
   scenes.Register(kMenuScene, "Menu", BuildMenuScene);
   scenes.Register(kLoadingScene, "Loading", BuildLoadingScene);
-  scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
+  scenes.Register(kDrivingScene, "Driving", BuildDrivingScene);
   scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
