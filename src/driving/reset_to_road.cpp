@@ -60,15 +60,50 @@ eng::Routine ResetToRoad::Run() {
   SetFade(1.f);
   eng::VehicleController* c = Car();
   WorldMap* map = WorldMap::Instance();
-  if (c && map && PutOnNearestRoad(*c, map->roads))
+  eng::Ref<eng::Trailer> trailer = c ? c->attachedTrailer.get() : nullptr;
+  if (trailer) trailer->DetachTrailer();
+  if (c && map && PutOnNearestRoad(*c, map->roads)) {
     eng::Log::Info("Tractor put back on the road");
-  co_await eng::WaitForFixedUpdate{};
+    // The bodies move in the next physics step; then the trolley is set
+    // down behind the tractor and hitched again.
+    co_await eng::WaitForFixedUpdate{};
+    if (trailer && c) PlaceBehind(*trailer, *c);
+    co_await eng::WaitForFixedUpdate{};
+    if (trailer && c) trailer->AttachTrailer(c);
+  } else if (trailer && c) {
+    trailer->AttachTrailer(c);
+  }
   for (float t = 0; t < fadeSeconds; t += eng::Time::unscaledDeltaTime()) {
     SetFade(1.f - t / fadeSeconds);
     co_await eng::NextFrame{};
   }
   SetFade(0.f);
   busy_ = false;
+}
+
+namespace {
+
+// Teleports a body (its transform alone would be overwritten by the
+// physics' own pose).
+void Teleport(eng::Transform& t, eng::Rigidbody* body, eng::vec3 position, eng::quat rotation) {
+  t.SetPositionAndRotation(position, rotation);
+  if (!body) return;
+  body->MovePosition(position);
+  body->MoveRotation(rotation);
+  body->SetVelocity(eng::vec3(0.f));
+  body->SetAngularVelocity(eng::vec3(0.f));
+  body->WakeUp();
+}
+
+}  // namespace
+
+void ResetToRoad::PlaceBehind(eng::Trailer& trailer, eng::VehicleController& car) {
+  eng::Transform* hitch = car.trailerAttachPoint ? car.trailerAttachPoint.get() : car.transform();
+  eng::Transform* t = trailer.transform();
+  const eng::vec3 eyeLocal =
+      trailer.attachPoint ? t->InverseTransformPoint(trailer.attachPoint->position()) : eng::vec3(0.f);
+  const eng::quat heading = car.transform()->rotation();
+  Teleport(*t, trailer.rigid(), hitch->position() - heading * (eyeLocal * t->lossyScale()), heading);
 }
 
 bool ResetToRoad::PutOnNearestRoad(eng::VehicleController& car, const RoadNetwork& roads) {
@@ -81,16 +116,7 @@ bool ResetToRoad::PutOnNearestRoad(eng::VehicleController& car, const RoadNetwor
   eng::vec3 dir = hit.direction;
   if (glm::dot(dir, heading) < 0) dir = -dir;
   const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
-  eng::Trailer* trailer = car.attachedTrailer.get();
-  if (trailer) trailer->DetachTrailer();
-  car.transform()->SetPositionAndRotation(hit.point + eng::vec3(0, 0.4f, 0), eng::EulerToQuat({0, yaw, 0}));
-  if (eng::Rigidbody* body = car.rigid()) {
-    body->SetVelocity(eng::vec3(0.f));
-    body->SetAngularVelocity(eng::vec3(0.f));
-    body->WakeUp();
-  }
-  // Far from its hitch now, the trolley is set down behind the tractor.
-  if (trailer) trailer->AttachTrailer(&car);
+  Teleport(*car.transform(), car.rigid(), hit.point + eng::vec3(0, 0.4f, 0), eng::EulerToQuat({0, yaw, 0}));
   return true;
 }
 

@@ -14,8 +14,9 @@
 #include "platform/core/routine.h"
 
 namespace eng {
+class Trailer;
 class VehicleController;
-}
+}  // namespace eng
 namespace eng::ui {
 class Image;
 }
@@ -26,9 +27,9 @@ class RoadNetwork;
 
 class ResetToRoad final : public eng::Component {
  public:
-  eng::Ref<eng::ui::Image> fader;          // black, full screen, hidden while idle
-  eng::Ref<eng::VehicleController> car;    // empty: the scene's active player tractor
-  float fadeSeconds = 0.25f;               // each way, real time
+  eng::Ref<eng::ui::Image> fader;        // black, full screen, hidden while idle
+  eng::Ref<eng::VehicleController> car;  // empty: the scene's active player tractor
+  float fadeSeconds = 0.25f;             // each way, real time
   bool busy() const { return busy_; }
 
   void Update() override;
@@ -37,9 +38,11 @@ class ResetToRoad final : public eng::Component {
   // Whether the tractor needs help: on its side or roof, or deep in water.
   bool NeedsReset() const;
 
-  // The move itself: sets the tractor down on the road nearest to it
-  // (and re-hitches its trolley behind it). False when there is no road.
+  // The move itself: sets the tractor down at rest on the road nearest to
+  // it, in the next physics step. False when there is no road.
   static bool PutOnNearestRoad(eng::VehicleController& car, const RoadNetwork& roads);
+  // Sets an unhitched trolley down behind the tractor, ready to hitch.
+  static void PlaceBehind(eng::Trailer& trailer, eng::VehicleController& car);
 
  private:
   eng::Routine Run();

@@ -27,12 +27,11 @@ namespace {
 
 // The trolley missions hitch behind the tractor.
 std::shared_ptr<eng::Template> TrolleyTemplate() {
-  static const auto recipe = std::make_shared<eng::FunctionTemplate>(
-      "Trolley", [](eng::Transform* parent) {
-        eng::GameObject* t = eng::BuildReferenceTrolley({});
-        if (parent) t->transform()->SetParent(parent, false);
-        return t;
-      });
+  static const auto recipe = std::make_shared<eng::FunctionTemplate>("Trolley", [](eng::Transform* parent) {
+    eng::GameObject* t = eng::BuildReferenceTrolley({});
+    if (parent) t->transform()->SetParent(parent, false);
+    return t;
+  });
   return recipe;
 }
 
@@ -48,7 +47,6 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
   RenderSettings::fogMode = FogMode::Linear;
   QualitySettings::shadows = ShadowQuality::All;
   QualitySettings::shadowDistance = 45;
-  Shader::EnableKeyword("_SHADE_HIGH");
   Light* sun = AddSun({.euler = {48, -35, 0}});
 
   WorldBuilder world(LoadWorldLayout("farmland.json"));

@@ -32,6 +32,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
 #include "scenes/menu_scene.h"
+#include "settings/weather_profile.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -309,18 +310,9 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   m->upgradeScreen = ComingSoon(canvas, "UpgradeScreen", texts::kTitleUpgrade).go;
   m->shopScreen = ComingSoon(canvas, "ShopScreen", texts::kTitleShop).go;
   m->settingsScreen = ComingSoon(canvas, "SettingsScreen", texts::kTitleSettings).go;
-  Node modes = ComingSoon(canvas, "PlayModeScreen", texts::kTitlePlayMode);
-  m->playmodeSelectionScreen = modes.go;
-  b::Button(modes, "MissionModeButton", texts::kMissionMode.english, Kind::Primary, "star")
-      .At(Anchor::Bottom, {-260, -30})
-      .Size(440, T().buttonHeight)
-      .OnClick([m] { m->MissionModeButton(); });
-  b::Button(modes, "TochanModeButton", texts::kTochanMode.english, Kind::Primary, "trophy")
-      .At(Anchor::Bottom, {260, -30})
-      .Size(440, T().buttonHeight)
-      .OnClick([m] { m->TochanSelectionButton(); });
+  m->playmodeSelectionScreen = BuildPlayModeScreen(canvas, m).go;
   m->missionSelectionScreen = ComingSoon(canvas, "MissionScreen", texts::kTitleMissions).go;
-  m->weatherSelectionScreen = ComingSoon(canvas, "WeatherScreen", texts::kTitleWeather).go;
+  m->weatherSelectionScreen = BuildWeatherScreen(canvas, m, ShippedWeatherProfiles()).go;
   Node tuning = ComingSoon(canvas, "TuningScreen", texts::kTitleTuning);
   m->tuningScreen = tuning.go;
   b::Label(tuning, "Cost", std::string(texts::kCost) + std::to_string(m->tuningCost),

@@ -26,19 +26,19 @@ const WeatherProfile* WeatherManager::current() const {
 }
 
 void WeatherManager::ChangeWeather(int index) {
-  if (index == selectedIndex) return;
   if (profiles.empty()) {
     eng::Log::Error("Changing Weather: the scene has no weather presets");
     return;
   }
   // A stale run state or a shorter preset list must not read past the
-  // list: the first preset stands in.
+  // list: the first preset stands in. (Tested before the "already shown"
+  // check, so -1 cannot pass for "nothing applied yet".)
   if (index < 0 || index >= static_cast<int>(profiles.size())) {
     eng::Log::Error("Changing Weather: preset " + std::to_string(index) + " does not exist (" +
                     std::to_string(profiles.size()) + " presets); showing preset 0");
     index = 0;
-    if (index == selectedIndex) return;
   }
+  if (index == selectedIndex) return;
   eng::Log::Info("Changing Weather");
   selectedIndex = index;
   const WeatherProfile& p = profiles[index];

@@ -105,7 +105,8 @@ RoadHit RoadNetwork::Nearest(vec3 position, float maxDistance) const {
   // Far outside the indexed rings: every segment.
   if (!best && !std::isfinite(maxDistance))
     for (size_t r = 0; r < roads_.size(); ++r)
-      for (size_t s = 0; s + 1 < roads_[r].line.size(); ++s) Consider(static_cast<int>(r), static_cast<int>(s), p, best);
+      for (size_t s = 0; s + 1 < roads_[r].line.size(); ++s)
+        Consider(static_cast<int>(r), static_cast<int>(s), p, best);
   if (best.distance > maxDistance) return RoadHit{};
   return best;
 }
@@ -158,6 +159,22 @@ std::vector<vec2> SmoothCourse(const std::vector<vec2>& controls, float step) {
     out.push_back(controls.back());
   else
     out.back() = controls.back();
+  // The spline still turns sharply at its control points; averaging each
+  // point with its neighbours rounds every bend to a radius a tractor
+  // with a trolley takes at speed. The ends stay where they were authored
+  // (they meet other roads there).
+  std::vector<vec2> tmp(out.size());
+  const int window = std::max(1, static_cast<int>(10.f / step));
+  for (int pass = 0; pass < 3; ++pass) {
+    const int n = static_cast<int>(out.size());
+    for (int i = 0; i < n; ++i) {
+      const int w = std::min({window, i, n - 1 - i});
+      vec2 sum(0.f);
+      for (int k = i - w; k <= i + w; ++k) sum += out[k];
+      tmp[i] = sum / float(2 * w + 1);
+    }
+    out.swap(tmp);
+  }
   return out;
 }
 

@@ -11,12 +11,14 @@ using eng::vec3;
 namespace {
 
 constexpr float kTau = 6.2831853f;
-constexpr float kRoadStep = 2.f;     // metres between road line points
-constexpr float kRiverStep = 4.f;    // metres between river line points
-constexpr float kShoulder = 9.f;     // metres over which a road's bed blends into the land
-constexpr float kPadFalloff = 30.f;  // metres over which a levelled pad blends into the land
+constexpr float kRoadStep = 2.f;          // metres between road line points
+constexpr float kRiverStep = 4.f;         // metres between river line points
+constexpr float kShoulder = 9.f;          // metres over which a road's bed blends into the land
+constexpr float kPadFalloff = 60.f;       // metres over which a levelled pad blends into the land
 constexpr float kBridgeClearance = 2.4f;  // metres from the water to the deck
 constexpr float kRampSlope = 0.06f;       // rise of the approaches to a bridge
+constexpr float kMaxGrade = 0.075f;       // the steepest a road may climb: a loaded trolley still pulls up it
+constexpr float kJoinBlend = 30.f;        // metres over which a road eases to the height of one it meets
 
 float Smooth(float e0, float e1, float x) {
   float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
@@ -38,6 +40,16 @@ void SmoothHeights(std::vector<vec3>& line, int window, int passes) {
   }
 }
 
+// Limits the climb between neighbouring points to `grade`, lowering the
+// high points rather than raising the low ones (cuts, not embankments).
+void LimitGrade(std::vector<vec3>& line, float step, float grade) {
+  const float rise = step * grade;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 1; i < line.size(); ++i) line[i].y = std::min(line[i].y, line[i - 1].y + rise);
+    for (size_t i = line.size() - 1; i-- > 0;) line[i].y = std::min(line[i].y, line[i + 1].y + rise);
+  }
+}
+
 }  // namespace
 
 float WorldTerrain::BaseHeight(float x, float z) const {
@@ -53,7 +65,7 @@ float WorldTerrain::BaseHeight(float x, float z) const {
   float rim = Smooth(w.fence + 8.f, w.fence + w.height.rimWidth, r);
   rim = std::pow(rim, 1.4f) * w.height.rimHeight;
   // Ridges of differing height, so the horizon is a line of hills, not a wall.
-  rim *= 0.7f + 0.3f * std::sin(x * 0.011f + 1.3f) * std::cos(z * 0.013f - 0.6f) + 0.15f * std::sin((x - z) * 0.031f);
+  rim *= 0.8f + 0.22f * std::sin(x * 0.011f + 1.3f) * std::cos(z * 0.013f - 0.6f) + 0.12f * std::sin((x - z) * 0.031f);
   return w.height.base + waves * (w.height.inner + (1.f - w.height.inner) * outside) + rim;
 }
 
@@ -93,7 +105,8 @@ void WorldTerrain::MakeRoads(const WorldLayout& layout, RoadNetwork& roads) {
     road.kind = spec.kind;
     road.width = spec.width;
     for (vec2 p : SmoothCourse(spec.points, kRoadStep)) road.line.push_back({p.x, Padded(p.x, p.y), p.y});
-    SmoothHeights(road.line, 8, 2);
+    SmoothHeights(road.line, 10, 3);
+    LimitGrade(road.line, kRoadStep, kMaxGrade);
     // Where the road crosses the river it climbs onto a bridge.
     const int n = static_cast<int>(road.line.size());
     std::vector<float> riverDist(n, 1e9f);
@@ -104,6 +117,10 @@ void WorldTerrain::MakeRoads(const WorldLayout& layout, RoadNetwork& roads) {
           riverDist[i] = h.distance;
           surface[i] = h.point.y;
         }
+    std::vector<float> along(n, 0.f);
+    for (int i = 1; i < n; ++i)
+      along[i] =
+          along[i - 1] + glm::length(vec2(road.line[i].x - road.line[i - 1].x, road.line[i].z - road.line[i - 1].z));
     const int first = static_cast<int>(bridges_.size());
     for (int i = 0; i < n; ++i) {
       if (riverDist[i] > half + layout.river.bank) continue;
@@ -111,53 +128,49 @@ void WorldTerrain::MakeRoads(const WorldLayout& layout, RoadNetwork& roads) {
       while (j + 1 < n && riverDist[j + 1] <= half + layout.river.bank) ++j;
       float deck = 0;
       for (int k = i; k <= j; ++k) deck = std::max(deck, std::max(road.line[k].y, surface[k] + kBridgeClearance));
-      bridges_.push_back({static_cast<int>(roads.roads().size()), i * kRoadStep, j * kRoadStep, deck});
+      bridges_.push_back({static_cast<int>(roads.roads().size()), along[i], along[j], deck});
       i = j;
     }
     for (size_t b = first; b < bridges_.size(); ++b) {
-      const int from = static_cast<int>(bridges_[b].from / kRoadStep), to = static_cast<int>(bridges_[b].to / kRoadStep);
       for (int k = 0; k < n; ++k) {
-        const float outside = static_cast<float>(std::max({0, from - k, k - to})) * kRoadStep;
+        const float outside = std::max({0.f, bridges_[b].from - along[k], along[k] - bridges_[b].to});
         road.line[k].y = std::max(road.line[k].y, bridges_[b].deck - outside * kRampSlope);
       }
     }
     if (static_cast<int>(bridges_.size()) > first) SmoothHeights(road.line, 3, 2);
     roads.Add(std::move(road));
   }
-  // A road that ends on another meets it at the other's height.
-  const auto& all = roads.roads();
-  std::vector<Road> fixed(all.begin(), all.end());
-  for (size_t j = 0; j < fixed.size(); ++j) {
-    Road& r = fixed[j];
-    for (int end = 0; end < 2; ++end) {
-      const vec3 p = end == 0 ? r.line.front() : r.line.back();
-      float best = 1e9f, target = p.y;
-      for (size_t i = 0; i < all.size(); ++i) {
-        if (i == j) continue;
-        const Road& o = all[i];
-        for (size_t s = 0; s + 1 < o.line.size(); ++s) {
-          const vec2 a(o.line[s].x, o.line[s].z), b(o.line[s + 1].x, o.line[s + 1].z), q(p.x, p.z);
-          const vec2 ab = b - a;
-          const float t = std::clamp(glm::dot(q - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.f, 1.f);
-          const float d = glm::length(q - (a + ab * t));
-          if (d < best && d < o.width * 0.5f + 2.f) {
-            best = d;
-            target = glm::mix(o.line[s].y, o.line[s + 1].y, t);
+  // Where a road meets or crosses one listed before it, it takes that
+  // road's height there, easing into it over kJoinBlend metres, so both
+  // surfaces meet without a step.
+  std::vector<Road> all(roads.roads().begin(), roads.roads().end());
+  RoadNetwork earlier;
+  for (size_t j = 0; j < all.size(); ++j) {
+    Road& r = all[j];
+    const int n = static_cast<int>(r.line.size());
+    std::vector<float> delta(n, 0.f), weight(n, 0.f);
+    if (!earlier.empty())
+      for (int k = 0; k < n; ++k)
+        if (RoadHit hit = earlier.Nearest(r.line[k], 16.f)) {
+          if (hit.distance > hit.width * 0.5f + r.width * 0.5f + 1.f) continue;
+          const float d = hit.point.y - r.line[k].y;
+          // Spread this meeting point's correction along the road, over a
+          // length that keeps the easing within the road's grade.
+          const float blend = std::max(kJoinBlend, std::abs(d) / (kMaxGrade * 0.6f));
+          const int reach = static_cast<int>(blend / kRoadStep) + 1;
+          for (int m = std::max(0, k - reach); m <= std::min(n - 1, k + reach); ++m) {
+            const float w = 1.f - Smooth(0.f, blend, std::abs(m - k) * kRoadStep);
+            if (w > weight[m]) {
+              weight[m] = w;
+              delta[m] = d;
+            }
           }
         }
-      }
-      if (best > 1e8f) continue;
-      const float delta = target - p.y;
-      const int n = static_cast<int>(r.line.size());
-      for (int k = 0; k < n; ++k) {
-        const float along = (end == 0 ? k : n - 1 - k) * kRoadStep;
-        if (along > 30.f) break;
-        r.line[end == 0 ? k : n - 1 - k].y += delta * (1.f - Smooth(0.f, 30.f, along));
-      }
-    }
+    for (int k = 0; k < n; ++k) r.line[k].y += delta[k] * weight[k];
+    earlier.Add(r);
   }
   roads.Clear();
-  for (Road& r : fixed) roads.Add(std::move(r));
+  for (Road& r : all) roads.Add(std::move(r));
 }
 
 float WorldTerrain::Carve(float x, float z, float h, const RoadNetwork& roads) const {
@@ -169,7 +182,11 @@ float WorldTerrain::Carve(float x, float z, float h, const RoadNetwork& roads) c
     if (RoadHit hit = riverLine_.Nearest(p, half + w.river.bank + 1.f)) {
       const float s = hit.point.y, bed = s + 1.f - w.river.depth;
       const float t = Smooth(half * 0.3f, half + w.river.bank, hit.distance);
-      h = std::min(h, glm::mix(bed, s + 1.3f, t));
+      // Beyond the fence the hills close over the river, so the map's
+      // edge shows hills, never the end of a valley.
+      const float r = std::max(std::abs(x), std::abs(z));
+      const float fade = Smooth(w.fence + 20.f, w.fence + 90.f, r);
+      h = glm::mix(std::min(h, glm::mix(bed, s + 1.3f, t)), h, fade);
       inChannel = hit.distance < half + w.river.bank * 0.7f;
     }
   }
@@ -186,7 +203,7 @@ float WorldTerrain::Carve(float x, float z, float h, const RoadNetwork& roads) c
       const float band = hit.width * 0.5f + cell_;
       if (hit.distance < band + kShoulder) {
         const Road& road = roads.roads()[hit.road];
-        const float bed = hit.point.y - (road.kind == RoadKind::Dirt ? 0.16f : 0.12f);
+        const float bed = hit.point.y - (road.kind == RoadKind::Dirt ? 0.24f : 0.2f);
         h = glm::mix(bed, h, Smooth(band, band + kShoulder, hit.distance));
       }
     }

@@ -9,6 +9,9 @@
 //   hold ThrottlePedal 2.5       press for 2.5 seconds
 //   drag MusicSlider -200 0      press, move by (dx, dy) canvas units, release
 //   key Escape                   Escape (the back key), Return, Backspace, Tab, Space, arrows, A-Z, 0-9, F1-F12
+//   hold-key W 3.5               hold keys down for 3.5 seconds ...
+//   hold-key W D 1.2             ... several at once; a key held on consecutive
+//                                hold-key lines stays down between them
 //   type Ramesh                  text for the focused text field
 //   wait 1.5                     seconds
 //   frames 10                    frames
@@ -36,14 +39,15 @@ class GameObject;
 class Host;
 
 struct ScriptCommand {
-  enum class Verb { Tap, Hold, Drag, Key, Type, Wait, Frames, Screenshot, DumpUi, Quit };
+  enum class Verb { Tap, Hold, Drag, Key, HoldKey, Type, Wait, Frames, Screenshot, DumpUi, Quit };
   Verb verb = Verb::Wait;
   int line = 0;
   std::string target;  // widget, key name, text or file
   float seconds = 0;
   int frames = 0;
   vec2 delta{0.f};
-  int key = 0;  // KeyCode for Key
+  int key = 0;            // KeyCode for Key
+  std::vector<int> keys;  // KeyCodes for HoldKey
 };
 
 struct Script {
@@ -86,6 +90,8 @@ class ScriptPlayer final : public EngineSystem {
   bool announcedEnd_ = false;
   std::string failure_;
   Ref<GameObject> target_;
+  std::vector<int> heldKeys_;  // down since a hold-key line
+  void ReleaseKeysNotIn(const std::vector<int>& keep);
 };
 
 }  // namespace eng
