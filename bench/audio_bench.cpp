@@ -7,8 +7,6 @@
 // the device: it mixes in real time exactly as a card would be fed. Set
 // TRACTOR_BENCH_REAL_DEVICE=1 to measure the default device instead.
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +26,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/assets.h"
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -35,17 +34,11 @@
 #include "platform/core/transform.h"
 
 using namespace eng;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double CpuSeconds(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
+double Ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 std::string TempFolder() {
   auto p = std::filesystem::temp_directory_path() / ("tractor-audio-bench-" + std::to_string(std::random_device{}()));
@@ -63,9 +56,10 @@ void UseWaveWriter(const std::string& folder) {
 // Polls until the first sample of the source's clip has reached the
 // speaker: OpenAL says how far it has mixed and how long the device still
 // holds mixed sound, so sample 0 is heard at now - mixed + latency.
-double WaitAudible(AudioSource* source, Clock::time_point from, double* deviceMs = nullptr, double limitMs = 2000) {
+double WaitAudible(AudioSource* source, SteadyClock::time_point from, double* deviceMs = nullptr,
+                   double limitMs = 2000) {
   for (;;) {
-    const double elapsed = Ms(Clock::now() - from);
+    const double elapsed = Ms(SteadyClock::now() - from);
     if (elapsed > limitMs) return -1;
     const double mixed = source->time() / source->pitch();
     if (mixed > 0) {
@@ -94,7 +88,7 @@ void PlayLatency(Runtime& runtime) {
     s->SetClip(tone);
     runtime.Frame(1.f / 60.f);
     std::this_thread::sleep_for(std::chrono::milliseconds(7 * (i % 5)));  // land anywhere in a mixer period
-    auto t0 = Clock::now();
+    auto t0 = SteadyClock::now();
     s->Play();
     double ms = WaitAudible(s, t0, &deviceMs);
     if (ms >= 0) samples.push_back(ms);
@@ -142,13 +136,13 @@ void LongMp3Start(Runtime& runtime, const std::string& folder) {
   for (int trial = 0; trial < 5; ++trial) {
     auto* source = GameObject::Create("music")->AddComponent<AudioSource>();
     runtime.Frame(1.f / 60.f);
-    auto t0 = Clock::now();
+    auto t0 = SteadyClock::now();
     auto request = AudioClipRequest::GetAudioClip("file://" + folder + "/song.mp3", AudioFileType::Mpeg);
     request->SendWebRequest();
     while (!request->isDone()) {  // what a waiting routine sees, polled finer than a frame
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    double requestMs = Ms(Clock::now() - t0);
+    double requestMs = Ms(SteadyClock::now() - t0);
     if (request->result() != AudioClipRequest::Result::Success) {
       std::printf("mp3 start: %s\n", request->error().c_str());
       return;
@@ -160,13 +154,13 @@ void LongMp3Start(Runtime& runtime, const std::string& folder) {
     totals.push_back(audible);
     if (trial == 0) {
       // Keep it going for a few seconds of frames: streaming must keep up.
-      auto start = Clock::now();
+      auto start = SteadyClock::now();
       float startTime = source->time();
-      while (Ms(Clock::now() - start) < 3000) {
+      while (Ms(SteadyClock::now() - start) < 3000) {
         runtime.Frame(1.f / 60.f);
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
       }
-      double wall = Ms(Clock::now() - start) / 1000.0;
+      double wall = Ms(SteadyClock::now() - start) / 1000.0;
       std::printf(
           "mp3 streaming: %.2f s of song in %.2f s of wall time (clip %s, %.0f s long, %lld frames held in memory)\n",
           source->time() - startTime, wall,
@@ -205,25 +199,25 @@ void SixteenSourcesCpu(Runtime& runtime) {
       sources.push_back(s);
     }
     runtime.Frame(1.f / 60.f);
-    const double cpu0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double cpu0 = (Clock::ProcessCpuMs() / 1e3);
     double mainCpu = 0;
     int frames = 0;
-    auto start = Clock::now();
-    while (Ms(Clock::now() - start) < seconds * 1000) {
-      float t = float(Ms(Clock::now() - start) / 1000.0);
-      double m0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    auto start = SteadyClock::now();
+    while (Ms(SteadyClock::now() - start) < seconds * 1000) {
+      float t = float(Ms(SteadyClock::now() - start) / 1000.0);
+      double m0 = (Clock::ThreadCpuMs() / 1e3);
       for (int i = 0; i < count; ++i) {
         float a = t * 0.7f + i * 0.4f;
         sources[i]->SetPitch(1.25f + 0.5f * std::sin(t * 3.f + i));
         sources[i]->transform()->SetPosition(vec3(std::cos(a) * (4 + i), 0, std::sin(a) * (4 + i)));
       }
       runtime.Frame(1.f / 60.f);
-      mainCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - m0;
+      mainCpu += (Clock::ThreadCpuMs() / 1e3) - m0;
       ++frames;
       std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(frames * 1e6 / 60)));
     }
-    const double wall = Ms(Clock::now() - start) / 1000.0;
-    cpuPercent = 100.0 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / wall;
+    const double wall = Ms(SteadyClock::now() - start) / 1000.0;
+    cpuPercent = 100.0 * ((Clock::ProcessCpuMs() / 1e3) - cpu0) / wall;
     mainUsPerFrame = 1e6 * mainCpu / frames;
     for (auto* s : sources) Destroy(s->gameObject());
     runtime.Frame(1.f / 60.f);

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "platform/app/window_host.h"
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -71,18 +72,10 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double CpuMs(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 // CPU time of the whole process (every thread) and of the calling (main) thread.
-double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
-double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+double NowMs() { return eng::Clock::NowMs(); }
+double ProcessCpuMs() { return eng::Clock::ProcessCpuMs(); }
+double ThreadCpuMs() { return eng::Clock::ThreadCpuMs(); }
 
 void Run(eng::Runtime& rt, eng::Host& host, eng::RenderSystem& r, int frames, Figures& f) {
   for (int i = 0; i < frames; ++i) {
@@ -248,7 +241,8 @@ void main() {
 // Settings as words: "scale=0.7" (resolution scale), "res=0..3" (shadow
 // map size), "shadows=0|1|2" (off, hard, soft), "dist=20" (shadow
 // distance), "fog=0|1", "lights=0|1" (point and spot lights), "fx=1" (a
-// grey-scale post effect on the main camera), and keyword
+// grey-scale post effect on the main camera), "sameframe=0|1" (the 3D
+// image drawn in the frame that shows it, see RenderSystem::sameFrame), and keyword
 // names ("_SHADE_MID _GLOSSYREFLECTIONS_OFF"), which replace the scene's
 // global keywords when any is given; "nokeywords" clears them.
 void ApplyConfig(const std::string& config) {
@@ -283,7 +277,9 @@ void ApplyConfig(const std::string& config) {
       QualitySettings::shadowDistance = v;
     else if (key == "fog")
       RenderSettings::fog = v != 0;
-    else if (key == "lights") {
+    else if (key == "sameframe") {
+      if (RenderSystem* r = RenderSystem::Current()) r->sameFrame = v != 0;
+    } else if (key == "lights") {
       for (Light* l : g_sandboxLights)
         if (l->type != LightType::Directional) l->SetEnabled(v != 0);
     } else if (key == "fx") {
@@ -328,6 +324,7 @@ int RunAB(eng::Runtime& rt, eng::Host& host, eng::RenderSystem& r, const std::st
     eng::QualitySettings::shadowResolution = res;
     eng::RenderSettings::fog = fog;
     for (eng::Light* l : g_sandboxLights) l->SetEnabled(true);
+    r.sameFrame = false;
     ApplyConfig(config);
   };
   Figures fa, fb, warm;
@@ -465,6 +462,10 @@ int main(int argc, char** argv) {
       {"very high shading, soft shadows, 100 %", "_SHADE_VHIGH", false, ShadowQuality::All, ShadowResolution::Medium,
        20, 1.f},
   };
+  // The draw-call test above replaced the sandbox: load it again, so each
+  // row measures the sandbox its label names.
+  rt.scenes().LoadSceneImmediate(game::kRenderTestScene);
+  g_sandboxLights = eng::Light::all();
   std::printf("render sandbox by quality (whole frame, CPU of all threads, main-thread render phase; medians):\n");
   for (const Quality& q : table) {
     ApplyQuality(q);

@@ -106,6 +106,17 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
+// A replaced part is destroyed at once but its memory is freed at the end of
+// the frame, as in the game, where a player taps a card at most once a frame.
+// Hundreds of thousands of taps without a frame would pile up gigabytes, so
+// step an untimed frame every few taps.
+void FreeReplacedParts(benchmark::State& state, World& world, int taps) {
+  if (taps % 32 != 0) return;
+  state.PauseTiming();
+  world.Frame();
+  state.ResumeTiming();
+}
+
 // A card tap: alternate between two items so every call really rebuilds.
 template <class Fn>
 void RunPreview(benchmark::State& state, Fn preview) {
@@ -114,7 +125,10 @@ void RunPreview(benchmark::State& state, Fn preview) {
   world.Frame();
   auto* profile = go->GetComponent<VehicleProfile>();
   int i = 0;
-  for (auto _ : state) preview(*profile, 1 + (i++ & 1));
+  for (auto _ : state) {
+    preview(*profile, 1 + (i++ & 1));
+    FreeReplacedParts(state, world, i);
+  }
   world.Frame();
 }
 
@@ -258,6 +272,7 @@ void BM_ShippedPreview(benchmark::State& state) {
       p->PreviewBumper(1 + (i++ & 1));
     else
       p->PreviewTire(1 + (i++ & 1), 0);
+    FreeReplacedParts(state, world, i);
   }
   state.SetLabel(state.range(0) == 0 ? "bumper" : "tyres, both axles");
 }

@@ -11,3 +11,10 @@ if "$BUILD_DIR/tractor" --help | grep -q -- --check-content; then
 fi
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$JOBS" --timeout 600
+# ctest runs every test in its own process; run the suite once more as one
+# process in shuffled orders, so state that leaks from one test into the
+# next fails here (every test starts from eng::ResetProcessState()).
+for seed in 1 2 3; do
+  echo "tractor_tests as one process, shuffled (seed $seed)"
+  ./tractor_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+done

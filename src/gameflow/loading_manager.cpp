@@ -1,5 +1,6 @@
 #include "gameflow/loading_manager.h"
 
+#include "ads/ads_manager.h"
 #include "gameflow/global_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -11,8 +12,6 @@
 #include "platform/ui/text.h"
 
 namespace game {
-
-std::function<void()> LoadingManager::requestBanner;
 
 std::string LoadingManager::PercentLabel(float progress) {
   float q = progress * 100.f;
@@ -56,7 +55,7 @@ eng::Routine LoadingManager::LoadLevel() {
 void LoadingManager::LoadAd() {
   GlobalManager* run = GlobalManager::Instance();
   if (!run || run->gameplayMode != 0) return;
-  if (requestBanner) requestBanner();
+  if (AdsManager* ads = AdsManager::Instance()) ads->LoadBannerAd();
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 // state asynchronously, shows the progress as a bar and a "57%" label,
 // turns a spinner and shows a tip.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,6 @@ class LoadingManager final : public eng::Component {
   eng::Routine LoadLevel();
   // In free roam and Tochan (gameplayMode 0) the loading screen shows the banner.
   void LoadAd();
-  // The ads controller registers how to request its banner.
-  static std::function<void()> requestBanner;
 
   // Label for a load progress of 0..1: the truncated percentage and "%".
   static std::string PercentLabel(float progress);

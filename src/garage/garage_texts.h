@@ -5,18 +5,31 @@
 // label), with the English text as what shows until then.
 
 #include <iterator>
+#include <string>
 
 namespace game::texts {
-
-// ---- Fixed strings ----------------------------------------------------------------
-inline constexpr const char* kNotEnoughCredit = "YOU DONT HAVE ENOUGH CREDIT";
-inline constexpr const char* kCost = "COST: ";  // followed by the price in decimal
 
 // ---- Labels -------------------------------------------------------------------------
 struct Label {
   const char* key;
   const char* english;
 };
+
+// ---- Messages and formats ----------------------------------------------------------
+inline constexpr Label kNotEnoughCredit{"GARAGE_NOT_ENOUGH_CREDIT", "YOU DONT HAVE ENOUGH CREDIT"};
+inline constexpr const char* kCost = "COST: ";  // followed by the price in decimal
+// A purchase or reset that could not be written to the disk: nothing of it
+// happened.
+inline constexpr Label kCouldNotSavePurchase{"GARAGE_COULD_NOT_SAVE_PURCHASE", "COULD NOT SAVE - NOTHING WAS CHARGED"};
+inline constexpr Label kCouldNotSaveReset{"GARAGE_COULD_NOT_SAVE_RESET", "COULD NOT SAVE - NOTHING WAS RESET"};
+// Followed by the reason in capitals ("THE DISK IS FULL").
+inline constexpr const char* kCannotSaveProgress = "PROGRESS CANNOT BE SAVED: ";
+
+// The text of `label` in the player's language (English without a table).
+std::string Text(const Label& label);
+// "COST: " and the price, in the player's language (the number placed where
+// the language wants it).
+std::string CostText(int amount);
 
 // Garage home.
 inline constexpr Label kCustomize{"GARAGE_CUSTOMIZE", "CUSTOMIZE"};

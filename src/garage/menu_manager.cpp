@@ -4,10 +4,12 @@
 #include "garage/menu_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "driving/character_manager.h"
 #include "garage/customization_card.h"
 #include "garage/customization_filter_card.h"
+#include "garage/screen_title.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -115,7 +117,7 @@ void MenuManager::Start() {
   InitVehicle();
   UpdateCurrencyText();
   UpdatePremiumCurrencyText();
-  // Mission level buttons (LoadLevelsCard) are created here with the play screens.
+  LoadLevelsCard();
   Show(exitScreen, false);
   // Decal pictures (CreateDecalTextures) and the Tochan statistics follow here
   // with the decal editor and the Tochan options screen.
@@ -134,6 +136,7 @@ void MenuManager::Update() {
   }
   if (EscapePressedThisFrame() && exitScreen) exitScreen->SetActive(!exitScreen->activeSelf());
   KeepDisplayedTractorAwake();
+  if (mgsTimer < 0.f) ShowSaveProblemOnce();
 }
 
 bool MenuManager::EscapePressedThisFrame() const {
@@ -389,6 +392,19 @@ void MenuManager::ListViewSetActive(bool state, bool confirmMenuState) {
 void MenuManager::ShowMsg(const std::string& text) {
   if (msgText) msgText->text = text;
   mgsTimer = 4.f;
+}
+
+void MenuManager::OnLanguageChanged() {
+  auto retitle = [](std::vector<CardItem>& items, const auto& labels) {
+    for (size_t i = 0; i < items.size() && i < std::size(labels); ++i) items[i].title = texts::Text(labels[i]);
+  };
+  retitle(customizationMenu, texts::kCustomizeMenu);
+  retitle(paintMenu, texts::kPaintMenu);
+  retitle(decalSelectionMenu, texts::kDecalMenu);
+  FillListScreen(currentScreenIndex);
+  if (VehicleProfile* t = CurrentVehicle(); t && vehicleCostText)
+    vehicleCostText->text = texts::CostText(t->vehicleCost);
+  if (auto* title = eng::FindFirst<GarageScreenTitle>(true)) title->Refresh();
 }
 
 void MenuManager::SetMsgAlpha(float alpha) {

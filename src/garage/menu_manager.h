@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "garage/card_item.h"
+#include "garage/garage_texts.h"
+#include "localization/language_listener.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -45,6 +47,7 @@
 namespace eng {
 class AudioSource;
 class Material;
+class PrefsTransaction;
 }  // namespace eng
 namespace eng::ui {
 class Button;
@@ -65,7 +68,7 @@ class UIColorPicker;
 class VehicleProfile;
 class VehicleUpgradeItem;
 
-class MenuManager final : public eng::Component {
+class MenuManager final : public eng::Component, public LanguageListener {
  public:
   // ---- Scene references and settings, in declaration order --------------
   eng::Ref<eng::Transform> bottomCardViewRoot;        // parent of the card pool
@@ -161,6 +164,9 @@ class MenuManager final : public eng::Component {
   void SetupBackButton(bool hasBackButton, std::function<void()> backAction);
   void ListViewSetActive(bool state, bool confirmMenuState);
   void ShowMsg(const std::string& text);
+  // Card titles and prices are composed here, so a language change fills them again.
+  void OnLanguageChanged() override;
+  void ShowMsg(const texts::Label& message) { ShowMsg(texts::Text(message)); }
   void SetMsgAlpha(float alpha);
   void ExitScreenState(bool state);
   void ExitGame();
@@ -178,6 +184,11 @@ class MenuManager final : public eng::Component {
   void FreeRoamMode();
   void SelectWeather(int index);
 
+  // ---- Mission levels (menu_manager_levels.cpp) ---------------------------
+  void LoadLevelsCard();
+  void SelectLevel(int value);
+  eng::Ref<eng::ui::Text> levelProgressText;  // completed levels and stars above the grid
+
   // ---- Coins (menu_manager_coins.cpp) ------------------------------------
   void UpdateCurrencyText();
   void UpdatePremiumCurrencyText();
@@ -186,6 +197,14 @@ class MenuManager final : public eng::Component {
   void DeductPremiumCurrency(int value);
   void AddPremiumCurrency(int value);
   void ResetUserData();
+  // Commits the writes of one purchase (or any change to several keys). When
+  // the store could not save them, the transaction has put every value back,
+  // the balance labels are read again and the message line says so; false
+  // then, and the caller leaves the purchase unconfirmed.
+  bool CommitOrReport(eng::PrefsTransaction& change, const texts::Label& failMessage);
+  // Once per run, when the store cannot save (full disk, read-only folder),
+  // the message line says so and why.
+  void ShowSaveProblemOnce();
 
   // ---- Tractors (menu_manager_vehicles.cpp) ------------------------------
   void SpawnVehicles();

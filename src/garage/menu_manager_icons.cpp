@@ -7,6 +7,7 @@
 
 #include "garage/card_icon_renderer.h"
 #include "garage/menu_manager.h"
+#include "platform/core/process_state.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -14,10 +15,16 @@ namespace {
 
 constexpr eng::vec4 kAccent{1.f, 0.72f, 0.12f, 1.f};
 
-std::shared_ptr<eng::Texture> Glyph(IconGlyph glyph) {
-  // Drawn once per run; every card that needs the pictogram shares it.
+// Drawn once per run; every card that needs the pictogram shares it.
+std::map<IconGlyph, std::shared_ptr<eng::Texture>>& GlyphCache() {
   static std::map<IconGlyph, std::shared_ptr<eng::Texture>> cache;
-  auto& tex = cache[glyph];
+  return cache;
+}
+[[maybe_unused]] const bool kResetRegistered =
+    eng::ProcessState::AddReset("card pictograms", [] { GlyphCache().clear(); });
+
+std::shared_ptr<eng::Texture> Glyph(IconGlyph glyph) {
+  auto& tex = GlyphCache()[glyph];
   if (!tex) tex = CardIconRenderer::DrawIcon(glyph, kAccent);
   return tex;
 }

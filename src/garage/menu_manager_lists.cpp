@@ -10,6 +10,7 @@
 #include "garage/menu_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -362,9 +363,14 @@ void MenuManager::PreviewItem(int screen, int index) {
 void MenuManager::ListViewConfirm() {
   const int amount = ItemScreenPrice(currentScreenIndex, selectedListViewItem);
   if (amount < 0) return;
+  // Payment and the stored choice in one transaction. When it cannot be
+  // saved the preview stays on the tractor, as after a refused payment,
+  // and leaving the screen drops it.
+  eng::PrefsTransaction purchase;
   if (!DeductCurrency(amount, totalCurrency)) return;
-  ColorCostText(listViewCostText.get(), amount);
   ConfirmItem(currentScreenIndex);
+  if (!CommitOrReport(purchase, texts::kCouldNotSavePurchase)) return;
+  ColorCostText(listViewCostText.get(), amount);
 }
 
 bool MenuManager::ConfirmItem(int screen) {
@@ -431,7 +437,7 @@ bool MenuManager::ConfirmItem(int screen) {
 
 void MenuManager::SetListViewCost(int amount) {
   if (!listViewCostText) return;
-  listViewCostText->text = std::string(texts::kCost) + std::to_string(amount);
+  listViewCostText->text = texts::CostText(amount);
   ColorCostText(listViewCostText.get(), amount);
 }
 

@@ -54,7 +54,7 @@ void MenuManager::InitVehicle() {
   if (lockVehicleButtons) lockVehicleButtons->SetActive(!t->isUnlocked);
   if (unlockVehicleButtons) unlockVehicleButtons->SetActive(t->isUnlocked);
   if (vehicleCostText) {
-    vehicleCostText->text = std::string(texts::kCost) + std::to_string(t->vehicleCost);
+    vehicleCostText->text = texts::CostText(t->vehicleCost);
     ColorCostText(vehicleCostText.get(), t->vehicleCost);
   }
   SetupPlayerIK();
@@ -80,8 +80,14 @@ void MenuManager::BuyVehicle() {
   VehicleProfile* t = CurrentVehicle();
   if (!t) return;
   if (t->isUnlocked) return;  // already owned: nothing to pay for
+  // Payment and ownership in one transaction: both reach the disk or neither.
+  eng::PrefsTransaction purchase;
   if (!DeductCurrency(t->vehicleCost, totalCurrency)) return;
   t->UnlockVehicle();
+  if (!CommitOrReport(purchase, texts::kCouldNotSavePurchase)) {
+    t->isUnlocked = t->GetVehicleUnlockState();
+    return;
+  }
   if (lockVehicleButtons) lockVehicleButtons->SetActive(!t->isUnlocked);
   if (unlockVehicleButtons) unlockVehicleButtons->SetActive(t->isUnlocked);
 }

@@ -21,7 +21,7 @@ void GarageScreenTitle::LateUpdate() {
     cards->SetNormalizedPosition({0.f, 0.f});
   }
   const texts::Label* title = editorOpen ? nullptr : texts::ListScreenTitle(screen);
-  if (label && title) label->text = title->english;
+  if (label && title) label->text = texts::Text(*title);
   if (plate && plate->activeSelf() != (title != nullptr)) plate->SetActive(title != nullptr);
 }
 

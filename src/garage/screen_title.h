@@ -26,8 +26,10 @@ class GarageScreenTitle final : public eng::Component {
   eng::Ref<eng::ui::ScrollRect> cards;  // the shared card list
 
   void LateUpdate() override;
+  void Refresh() { shown_ = kNone; }  // shows the heading again (a language change)
 
  private:
+  static constexpr int kNone = -1000;
   int shown_ = -1;
 };
 

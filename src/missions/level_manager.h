@@ -1,28 +1,23 @@
 #pragma once
-// LevelManager: the controller of the driving scene, shared by missions
-// and free roam. When the scene starts it reads the run state, stops the
-// menu's timed interstitials, starts the chosen mode and spawns the chosen
-// tractor (with its stored look and speed upgrade, the driver seated); every
-// frame it counts the time spent in the scene on the elapsed-time label.
+// LevelManager: the driving scene's controller. It reads the run state,
+// spawns the chosen tractor with its driver and, in mission mode, starts
+// the chosen mission (LevelItem), hitches its trolley and cargo and gives
+// the guide line the mission's route. Free roam spawns the tractor alone.
 //
-// Modes: 1 runs one mission (level_manager_missions.cpp, the missions
-// code's half: route, trolley, cargo, countdown); 0 is free roam (no guide
-// line, no time-left label, the banner requested); any other value only
-// spawns the tractor.
+// Implementation: level_manager.cpp (scene start, spawning, the elapsed
+// label), level_manager_missions.cpp (the mission branch).
 
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/template.h"
 
 namespace eng {
-class GameObject;
 class LineRenderer;
-class Template;
-class Trailer;
-class Transform;
 class VehicleController;
 }  // namespace eng
 namespace eng::ui {
@@ -31,35 +26,30 @@ class Text;
 
 namespace game {
 
-class CharacterManager;
+class LevelItem;
+class MiniMapController;
+class RouteGuideLine;
 struct VehicleListSO;
 
 class LevelManager final : public eng::Component {
  public:
-  // ---- Scene references -------------------------------------------------
-  eng::Ref<eng::LineRenderer> gpsGuideLine;     // the route guide
-  eng::Ref<eng::ui::Text> timePassageText;      // "TIME PASSAD: 12"
-  eng::Ref<eng::Transform> vehicleSpawnPoint;   // where the tractor starts
-  std::shared_ptr<VehicleListSO> vehicleList;   // tractor templates by index
+  eng::Ref<eng::LineRenderer> gpsGuideLine;
+  eng::Ref<eng::ui::Text> timePassageText;
+  eng::Ref<eng::Transform> vehicleSpawnPoint;
+  std::shared_ptr<VehicleListSO> vehicleList;
+  eng::Ref<MiniMapController> miniMapController;
   std::shared_ptr<eng::Template> trolleyTemplate;
   std::shared_ptr<eng::Template> driverTemplate;
-  // The time-left label and its background (hidden in free roam until the
-  // mission HUD takes them over).
-  eng::Ref<eng::GameObject> timeLeftUi;
+  std::vector<eng::Ref<LevelItem>> levels;
+  int32_t currentLevel = 0;
+  int32_t currentMode = 0;
+  float timePassageT = 0;
+  eng::Ref<RouteGuideLine> groundGuide;  // the route drawn on the ground, for the driver's eye
 
-  // ---- State -------------------------------------------------------------
-  int currentLevel = 0;     // mission index (mission number - 1)
-  int currentMode = 0;      // copy of the run state's gameplayMode
-  float timePassageT = 0;   // seconds since the scene started
-  // What SpawnTractor made.
-  eng::Ref<eng::VehicleController> playerVehicle;
-  eng::Ref<eng::Trailer> trolley;
-  eng::Ref<CharacterManager> driver;
-
-  // The elapsed-time label's text; {0} is the whole seconds.
-  static constexpr const char* kTimePassageKey = "TIME_PASSAD";
-  static constexpr const char* kTimePassageFormat = "TIME PASSAD: {0}";
-  static std::string TimePassageLabel(float seconds);
+  // What SpawnTractor made, for the HUD, the minimap and tests.
+  eng::Ref<eng::VehicleController> tractor;
+  eng::Ref<eng::GameObject> trolley;
+  eng::Ref<eng::GameObject> trolleyCargo;
 
   static LevelManager* Instance();
 
@@ -67,23 +57,18 @@ class LevelManager final : public eng::Component {
   void Update() override;
 
   void SpawnTractor(bool spawnTrolley);
+  bool LevelExist(int index) const { return index < static_cast<int>(levels.size()) - 1; }
+  bool NextLevelExist() const { return currentLevel + 1 < static_cast<int>(levels.size()); }
+  // The running mission (null in free roam).
+  LevelItem* currentMission() const;
 
  private:
-  // ---- The mission half (level_manager_missions.cpp) ---------------------
-  void StartMission();                   // mode 1
-  bool MissionLoadsTrolley() const;      // the current mission's loadWithTrolly
-  void LoadMissionCargo();               // the cargo on the trolley, when the mission has one
-  void SetMiniMapTarget(eng::GameObject* tractor);
-  void TimeLeftUIState(bool state);      // the HUD's time-left label
+  // Mission branch (level_manager_missions.cpp).
+  void StartMission();
+  void SpawnTrolley(eng::VehicleController* vehicle);
+  // Mission numbers outside the scene's missions play the nearest one.
+  int ClampedMissionIndex(int requested) const;
 
-  // ---- The ads controller, guarded for a missing one (level_manager_ads.cpp)
- public:
-  static void AdsEnterGameplay();  // no timed interstitials while driving
-  static void AdsRequestBanner();  // free roam shows the banner
-  static void AdsBackToMenu();     // timed interstitials again, banner removed
-
- private:
-  void StartFreeRoam();
   static eng::Ref<LevelManager> cache_;
 };
 

@@ -1,26 +1,71 @@
-// The mission half of the driving scene's controller: starting the chosen
-// mission (its LevelItem, the guide line through its route), the trolley
-// and cargo it loads, the minimap's target and the HUD's time-left label.
-//
-// Until the mission runner lands this file keeps the scene working: a
-// mission start spawns the tractor alone, and the time-left label is shown
-// or hidden directly.
+// The mission branch of the driving scene's start: which mission runs, its
+// route on the guide line, its trolley and the cargo riding on it.
 
+#include "missions/level_item.h"
 #include "missions/level_manager.h"
-#include "platform/core/game_object.h"
+#include "missions/route_guide_line.h"
+#include "platform/core/log.h"
+#include "platform/render/line_renderer.h"
+#include "platform/vehiclephysics/trailer.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
 
 namespace game {
 
-void LevelManager::StartMission() { SpawnTractor(true); }
+int LevelManager::ClampedMissionIndex(int requested) const {
+  const int count = static_cast<int>(levels.size());
+  if (requested < 0) {
+    eng::Log::Error("LevelManager: mission number " + std::to_string(requested + 1) +
+                    " is not a mission; playing mission 1");
+    return 0;
+  }
+  if (requested >= count) {
+    eng::Log::Error("LevelManager: mission number " + std::to_string(requested + 1) + " is beyond the scene's " +
+                    std::to_string(count) + " missions; playing mission " + std::to_string(count));
+    return count - 1;
+  }
+  return requested;
+}
 
-bool LevelManager::MissionLoadsTrolley() const { return false; }
+void LevelManager::StartMission() {
+  if (levels.empty()) {
+    eng::Log::Error("LevelManager: this scene has no missions");
+    return;
+  }
+  currentLevel = ClampedMissionIndex(currentLevel);
+  LevelItem* mission = levels[static_cast<size_t>(currentLevel)].get();
+  if (!mission) return;
+  if (mission->hasStart && vehicleSpawnPoint) {
+    vehicleSpawnPoint->SetPosition(mission->startPosition);
+    vehicleSpawnPoint->SetEulerAngles({0, mission->startYaw, 0});
+  }
+  mission->gameObject()->SetActive(true);
+  mission->SetEnabled(true);
+  if (gpsGuideLine) {
+    gpsGuideLine->SetPositions(mission->markerPoints);
+    gpsGuideLine->gameObject()->SetActive(true);
+  }
+  if (groundGuide) groundGuide->SetRoute(mission->markerPoints);
+}
 
-void LevelManager::LoadMissionCargo() {}
-
-void LevelManager::SetMiniMapTarget(eng::GameObject*) {}
-
-void LevelManager::TimeLeftUIState(bool state) {
-  if (timeLeftUi) timeLeftUi->SetActive(state);
+void LevelManager::SpawnTrolley(eng::VehicleController* vehicle) {
+  LevelItem* mission = currentMission();
+  if (!vehicle || !mission || !mission->loadWithTrolly || !trolleyTemplate) return;
+  eng::Transform* t = vehicle->transform();
+  eng::GameObject* go = eng::Instantiate(*trolleyTemplate, t->position(), t->rotation());
+  trolley = go;
+  auto* trailer = go->GetComponent<eng::Trailer>();
+  if (!trailer) {
+    eng::Log::Error("LevelManager: the trolley template has no Trailer");
+    return;
+  }
+  trailer->Init();
+  trailer->AttachTrailer(vehicle);
+  if (mission->cargoTemplate && trailer->cargoAttachPoint) {
+    // At the attach point itself: local position zero, no local rotation.
+    eng::Transform* point = trailer->cargoAttachPoint.get();
+    eng::GameObject* cargo = eng::Instantiate(*mission->cargoTemplate, point, point->position(), point->rotation());
+    trolleyCargo = cargo;
+  }
 }
 
 }  // namespace game

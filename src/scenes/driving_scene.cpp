@@ -1,6 +1,7 @@
 #include "scenes/driving_scene.h"
 
 #include "missions/level_manager.h"
+#include "missions/mission_data.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -8,14 +9,13 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
-#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
-#include "platform/ui/text.h"
-#include "platform/vehiclephysics/reference_vehicles.h"
 #include "platform/vehiclephysics/vehicle_camera.h"
+#include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_settings.h"
 #include "scenes/content/game_content.h"
+#include "scenes/mission_runner_setup.h"
 #include "scenes/scene_art.h"
 #include "scenes/world/world_builder.h"
 #include "settings/weather_manager.h"
@@ -25,15 +25,17 @@ namespace game {
 
 namespace {
 
-// The trolley missions hitch behind the tractor.
-std::shared_ptr<eng::Template> TrolleyTemplate() {
-  static const auto recipe = std::make_shared<eng::FunctionTemplate>("Trolley", [](eng::Transform* parent) {
-    eng::GameObject* t = eng::BuildReferenceTrolley({});
-    if (parent) t->transform()->SetParent(parent, false);
-    return t;
-  });
-  return recipe;
-}
+// After dark the tractor starts with its lamps on. Runs after the level
+// manager has spawned the tractor (objects start in creation order).
+class NightLamps final : public eng::Component {
+ public:
+  void Start() override {
+    WeatherManager* weather = WeatherManager::Instance();
+    LevelManager* level = LevelManager::Instance();
+    if (!weather || !level || !level->tractor) return;
+    if (const WeatherProfile* p = weather->current(); p && p->headlights) level->tractor->lowBeamHeadLightsOn = true;
+  }
+};
 
 }  // namespace
 
@@ -72,40 +74,33 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
   weather->waterMaterial = world.materials().water;
   weather->profiles = ShippedWeatherProfiles();
 
+  const WorldMap* map = world.map();
   auto* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
-  const WorldMap* map = world.map();
   camObj->transform()->SetPosition(map->spawnPosition + map->spawnRotation * vec3(0, 4, -10));
   camObj->transform()->LookAt(map->spawnPosition + vec3(0, 1, 0));
   auto* cam = camObj->AddComponent<Camera>();
   cam->farClipPlane = 1200;
+  cam->cullingMask &= ~(1 << kMinimapOnlyLayer);
   camObj->AddComponent<AudioListener>();
   auto* chase = camObj->AddComponent<VehicleCamera>();
   chase->TPSDistance = 9.5f;
   chase->TPSHeight = 3.6f;
   weather->mainCamera = cam;
+  co_yield 0.8f;
 
-  auto* spawn = GameObject::Create("VehicleSpawnPoint");
-  spawn->transform()->SetPositionAndRotation(map->spawnPosition, map->spawnRotation);
-
-  DrivingUi ui = BuildDrivingUi();
-  co_yield 0.85f;
-
-  auto* guide = GameObject::Create("GpsGuideLine");
-  auto* line = guide->AddComponent<LineRenderer>();
-  line->startWidth = line->endWidth = 1.2f;
-  line->startColor = line->endColor = {0.2f, 0.85f, 1.f, 0.85f};
-
+  // The runner: free roam, or the chosen mission of the farmland's list
+  // ("Missions"; none yet means free roam only), with its HUD and minimap.
   const GameContent& content = ShippedContent();
-  auto* levelGo = GameObject::Create("LevelManager");
-  auto* level = levelGo->AddComponent<LevelManager>();
-  level->gpsGuideLine = line;
-  level->timePassageText = ui.timePassage;
-  level->timeLeftUi = ui.timeLeft;
-  level->vehicleSpawnPoint = spawn->transform();
-  level->vehicleList = content.vehicleList();
-  level->driverTemplate = content.driverTemplate();
-  level->trolleyTemplate = TrolleyTemplate();
+  MissionRunnerSetup setup;
+  setup.missions = content.library().Find<MissionList>("missionLists", "Missions");
+  setup.vehicleList = content.vehicleList();
+  setup.driverTemplate = content.driverTemplate();
+  setup.spawnPosition = map->spawnPosition;
+  setup.spawnYaw = eng::QuatToEuler(map->spawnRotation).y;
+  BuildMissionRunner(setup);
+  BuildDrivingUi();
+  GameObject::Create("NightLamps")->AddComponent<NightLamps>();
   co_return;
 }
 

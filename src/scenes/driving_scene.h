@@ -9,9 +9,6 @@
 namespace eng {
 class GameObject;
 }
-namespace eng::ui {
-class Text;
-}
 
 namespace game {
 
@@ -19,13 +16,8 @@ eng::SceneBuild BuildDrivingScene(eng::Scene& scene);
 
 // The driving scene's screen controls (driving_scene_ui.cpp): the vehicle
 // package's on-screen drive buttons, back to the garage, the reset button
-// and its fader, the elapsed-time label. Returns the canvas object.
-struct DrivingUi {
-  eng::GameObject* canvas = nullptr;
-  eng::ui::Text* timePassage = nullptr;
-  eng::GameObject* timeLeft = nullptr;
-};
-DrivingUi BuildDrivingUi();
+// and its fader. Returns the canvas object.
+eng::GameObject* BuildDrivingUi();
 
 // Leaves a gameplay scene for the garage: time runs again, the menu's
 // timed interstitials come back and the banner goes.

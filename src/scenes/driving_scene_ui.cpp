@@ -4,19 +4,19 @@
 // time in the top bar.
 
 #include "driving/reset_to_road.h"
-#include "missions/level_manager.h"
+#include "missions/mission_ads.h"
 #include "platform/core/game_object.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
-#include "platform/ui/text.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
 #include "platform/vehiclephysics/drive_button.h"
 #include "platform/vehiclephysics/mobile_drive_buttons.h"
 #include "scenes/driving_scene.h"
+#include "scenes/localized_ui.h"
 #include "scenes/scene_ids.h"
 
 namespace game {
@@ -37,15 +37,17 @@ eng::DriveButton* Pedal(b::Node parent, const char* name, const char* label, b::
   return n.go->AddComponent<eng::DriveButton>();
 }
 
+constexpr texts::Label kReset{"DRIVE_RESET", "RESET"};
+
 }  // namespace
 
 void ReturnToGarage() {
   eng::Time::SetTimeScale(1.f);
-  LevelManager::AdsBackToMenu();
+  mission_ads::ResumeTimedAdsForMenu();
   eng::Runtime::Current().scenes().LoadScene(kMenuScene);
 }
 
-DrivingUi BuildDrivingUi() {
+eng::GameObject* BuildDrivingUi() {
   using namespace eng;
   const ui::Theme& theme = ui::Theme::Get();
   b::Node canvas = b::Canvas("DriveCanvas");
@@ -56,38 +58,21 @@ DrivingUi BuildDrivingUi() {
   controls->brakeButton = Pedal(canvas, "BrakePedal", "BRAKE", b::Anchor::BottomRight, {-290, 60}, {200, 190}, red);
   controls->leftButton = Pedal(canvas, "SteerLeft", "<", b::Anchor::BottomLeft, {60, 60}, {190, 190}, grey);
   controls->rightButton = Pedal(canvas, "SteerRight", ">", b::Anchor::BottomLeft, {280, 60}, {190, 190}, grey);
-  controls->handbrakeButton =
-      Pedal(canvas, "Handbrake", "HAND", b::Anchor::BottomRight, {-520, 60}, {160, 120}, grey);
+  controls->handbrakeButton = Pedal(canvas, "Handbrake", "HAND", b::Anchor::BottomRight, {-520, 60}, {160, 120}, grey);
 
-  // Top bar: back on the left, the elapsed time in the middle, reset on the right.
+  // Back in the top left corner (the HUD's elapsed time sits beside it),
+  // reset on the right, under the minimap.
   b::IconButton(canvas, "BackButton", "back").At(b::Anchor::TopLeft, {40, -30}).OnClick([] { ReturnToGarage(); });
-  b::Node timePlate = b::Panel(canvas, "TimePassage", vec4(0, 0, 0, 0.45f), false)
-                          .At(b::Anchor::Top, {0, -30})
-                          .Size(420, 80);
-  b::Node time = b::Label(timePlate, "Text", LevelManager::TimePassageLabel(0),
-                          b::Style::Body().Bold().Align(TextAnchor::MiddleCenter).NoWrap())
-                     .Fill();
-  // The mission HUD's time-left label lives under the elapsed time.
-  b::Node timeLeft = b::Panel(canvas, "TimeLeft", vec4(0.5f, 0.1f, 0.05f, 0.6f), false)
-                         .At(b::Anchor::Top, {0, -120})
-                         .Size(320, 70);
-  b::Label(timeLeft, "Text", "", b::Style::Body().Bold().Align(TextAnchor::MiddleCenter).NoWrap()).Fill();
-
   b::Node fader = b::Fill(canvas, "ResetFader", vec4(0, 0, 0, 0));
   fader.Raycast(false);
   fader.Active(false);
   auto* reset = canvas.go->AddComponent<game::ResetToRoad>();
   reset->fader = fader.image();
-  b::Button(canvas, "ResetButton", "RESET", b::Kind::Secondary, "tractor")
-      .At(b::Anchor::TopRight, {-40, -30})
-      .Size(260, theme.buttonHeight)
+  Localized(b::Button(canvas, "ResetButton", kReset.english, b::Kind::Secondary, "tractor"), kReset)
+      .At(b::Anchor::Right, {-40, 30})
+      .Size(250, theme.buttonHeight)
       .OnClick([reset] { reset->Reset(); });
-
-  DrivingUi ui;
-  ui.canvas = canvas.go;
-  ui.timePassage = time.text();
-  ui.timeLeft = timeLeft.go;
-  return ui;
+  return canvas.go;
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/app/app.h"
+#include "platform/app/startup_timeline.h"
 #include "platform/core/paths.h"
 #include "scenes/game_scenes.h"
 #include "scenes/tool_modes.h"
@@ -25,6 +26,7 @@ std::string FindContentFolder(const char* argv0) {
 }  // namespace
 
 int GameMain(int argc, char** argv) {
+  eng::StartupTimeline::Begin();
   eng::Paths::SetContentPath(FindContentFolder(argv[0]));
   eng::GameHooks hooks;
   hooks.registerScenes = RegisterGameScenes;

@@ -1,6 +1,8 @@
 #include "scenes/game_scenes.h"
 
+#include "gameflow/build_settings.h"
 #include "gameflow/global_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -10,39 +12,34 @@
 #include "scenes/driving_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/mission_sandbox_scene.h"
 #include "scenes/render_test_scene.h"
 #include "scenes/scene_ids.h"
 #include "scenes/test_drive_scene.h"
+#include "scenes/tochan_scene.h"
 #include "scenes/widget_gallery_scene.h"
 
 namespace game {
-namespace {
-
-// Placeholder scenes until each scene's content lands: each logs its start
-// and holds one root object named after it.
-eng::SceneBuild BuildPlaceholder(eng::Scene& scene) {
-  eng::GameObject::Create(scene.name() + " root");
-  co_return;
-}
-
-}  // namespace
 
 void RegisterGameScenes(eng::Runtime& runtime) {
   auto& scenes = runtime.scenes();
   scenes.Register(kMenuScene, "Menu", BuildMenuScene);
   scenes.Register(kLoadingScene, "Loading", BuildLoadingScene);
   scenes.Register(kDrivingScene, "Driving", BuildDrivingScene);
-  scenes.Register(kTochanScene, "Tochan", BuildPlaceholder);
+  scenes.Register(kTochanScene, "Tochan", BuildTochanScene);
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);
   scenes.Register(kWidgetGalleryScene, "Widget Gallery", BuildWidgetGalleryScene);
   scenes.Register(kTestDriveScene, "Test Drive", BuildTestDriveScene);
+  scenes.Register(kMissionSandboxScene, "Mission Sandbox", BuildMissionSandboxScene);
 }
 
 void CreateRunObjects() {
   // The game does not start half-built: broken content lists its problems and quits.
   if (!RequireShippedContent()) return;
+  if (!BuildSettings::LoadForRun()) return;
   GlobalManager::CreateForRun();
+  LocalizationManager::CreateForRun();
 }
 
 }  // namespace game

@@ -2,11 +2,13 @@
 
 #include "garage/garage_camera.h"
 #include "garage/menu_manager.h"
+#include "localization/startup_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/content/game_content.h"
+#include "scenes/menu_scene_start.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -75,6 +77,9 @@ eng::SceneBuild BuildMenuScene(eng::Scene&) {
   GarageContent content;
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
+  BuildAdsManager();
+  // The garage's labels read the language table; the waiter notes when it is in.
+  eng::GameObject::Create("StartupManager")->AddComponent<StartupManager>();
   BuildGarage(content);
   co_return;
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
+#include "scenes/localized_ui.h"
 #include "scenes/menu_scene.h"
 #include "settings/weather_profile.h"
 
@@ -82,7 +83,7 @@ void Landscape(Node parent, const Scenery& s) {
 }
 
 // A tappable card: the picture on top, the name beneath.
-Node Card(Node parent, const std::string& name, const std::string& title, const std::string& blurb, vec2 size,
+Node Card(Node parent, const std::string& name, const texts::Label& title, const texts::Label& blurb, vec2 size,
           const Scenery& look, std::function<void()> onTap) {
   const eng::ui::Theme& theme = eng::ui::Theme::Get();
   Node card = b::Empty(parent, name).Size(size.x, size.y);
@@ -95,14 +96,18 @@ Node Card(Node parent, const std::string& name, const std::string& title, const 
   button->pressedScale = 0.96f;
   card.DropShadow({0, -5}, {0, 0, 0, 0.5f});
   card.OnClick(std::move(onTap));
-  const float textHeight = blurb.empty() ? 90.f : 140.f;
+  const bool hasBlurb = blurb.english && *blurb.english;
+  const float textHeight = hasBlurb ? 140.f : 90.f;
   Node frame = b::Empty(card, "Frame").Fill(14, textHeight, 14, 14);
   Landscape(frame, look);
-  b::Label(card, "Title", title, Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit())
-      .At(Anchor::StretchBottom, {0, blurb.empty() ? 10.f : 52.f})
+  Localized(
+      b::Label(card, "Title", title.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit()),
+      title)
+      .At(Anchor::StretchBottom, {0, hasBlurb ? 52.f : 10.f})
       .Height(76);
-  if (!blurb.empty())
-    b::Label(card, "Info", blurb, Style::Small().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+  if (hasBlurb)
+    Localized(b::Label(card, "Info", blurb.english, Style::Small().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
+              blurb)
         .At(Anchor::StretchBottom, {0, 14})
         .Height(46);
   return card;
@@ -110,7 +115,8 @@ Node Card(Node parent, const std::string& name, const std::string& title, const 
 
 // The screen's title on a plate under the top bar.
 void Title(Node screen, const texts::Label& title) {
-  b::Label(screen, "Title", title.english, Style::Title().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+  Localized(b::Label(screen, "Title", title.english, Style::Title().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
+            title)
       .At(Anchor::StretchTop, {0, 0})
       .Height(110);
 }
@@ -149,13 +155,13 @@ Node BuildPlayModeScreen(Node canvas, MenuManager* m) {
   Node row = b::Row(screen, "Modes", 44).At(Anchor::Center, {0, -40}).Size(3 * 480 + 2 * 44, 520);
   Scenery mission = Daylight();
   mission.sunX = 0.25f;
-  Card(row, "MissionModeButton", texts::kMissionMode.english, texts_modes::kMissionBlurb.english, {480, 520}, mission,
-       [m] { m->MissionModeButton(); })
-      .Layout(480, 520);
+  Card(row, "MissionModeButton", texts::kMissionMode, texts_modes::kMissionBlurb, {480, 520}, mission, [m] {
+    m->MissionModeButton();
+  }).Layout(480, 520);
   Scenery roam = Daylight();
   roam.sunHeight = 0.35f;
   roam.horizon = {0.96f, 0.86f, 0.66f, 1};
-  Card(row, "FreeRoamButton", texts::kFreeRoamMode.english, texts_modes::kFreeRoamBlurb.english, {480, 520}, roam, [m] {
+  Card(row, "FreeRoamButton", texts::kFreeRoamMode, texts_modes::kFreeRoamBlurb, {480, 520}, roam, [m] {
     m->FreeRoamMode();
   }).Layout(480, 520);
   Scenery arena = Daylight();
@@ -163,7 +169,7 @@ Node BuildPlayModeScreen(Node canvas, MenuManager* m) {
   arena.horizon = {1.f, 0.78f, 0.5f, 1};
   arena.ground = {0.55f, 0.42f, 0.28f, 1};
   arena.sunHeight = 0.15f;
-  Card(row, "TochanModeButton", texts::kTochanMode.english, texts_modes::kTochanBlurb.english, {480, 520}, arena, [m] {
+  Card(row, "TochanModeButton", texts::kTochanMode, texts_modes::kTochanBlurb, {480, 520}, arena, [m] {
     m->TochanSelectionButton();
   }).Layout(480, 520);
   // Each mode's emblem over its picture.
@@ -185,9 +191,9 @@ Node BuildWeatherScreen(Node canvas, MenuManager* m, const std::vector<WeatherPr
   const float gap = 30, width = std::min(330.f, (1760.f - gap * (n - 1)) / n), height = 430;
   Node row = b::Row(screen, "Presets", gap).At(Anchor::Center, {0, -30}).Size(n * width + (n - 1) * gap, height);
   for (int i = 0; i < static_cast<int>(presets.size()); ++i)
-    Card(row, "Weather" + std::to_string(i), presets[i].name, "", {width, height}, FromPreset(presets[i]), [m, i] {
-      m->SelectWeather(i);
-    }).Layout(width, height);
+    Card(row, "Weather" + std::to_string(i), {presets[i].key.c_str(), presets[i].name.c_str()}, {"", ""},
+         {width, height}, FromPreset(presets[i]), [m, i] { m->SelectWeather(i); })
+        .Layout(width, height);
   return screen;
 }
 

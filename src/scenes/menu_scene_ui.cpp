@@ -31,7 +31,10 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
+#include "scenes/language_button_ui.h"
+#include "scenes/localized_ui.h"
 #include "scenes/menu_scene.h"
+#include "scenes/menu_scene_levels.h"
 #include "settings/weather_profile.h"
 #include "vehicle/vehicle_profile.h"
 
@@ -109,14 +112,15 @@ std::shared_ptr<eng::Template> FilterTemplate() {
 Node ComingSoon(Node canvas, const std::string& name, const texts::Label& title) {
   Node screen = b::Empty(canvas, name).Fill(0, kListHeight * 0.4f, 0, kTopBar);
   Node panel = b::Panel(screen, "Panel").At(Anchor::Center, {0, 20}).Size(980, 420);
-  b::Label(panel, "Title", title.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter))
+  Localized(b::Label(panel, "Title", title.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter)), title)
       .At(Anchor::StretchTop, {0, -36})
       .Height(80);
   Node badge = Plate(panel, "Badge", T().primary).At(Anchor::Center, {0, 10}).Size(420, 84);
   b::Label(badge, "Text", texts::kComingSoon.english,
            Style::ButtonLabel(T().primaryText).Align(eng::TextAnchor::MiddleCenter))
       .Fill();
-  b::Label(panel, "Body", texts::kComingSoonBody.english, Style::Body().Align(eng::TextAnchor::MiddleCenter))
+  Localized(b::Label(panel, "Body", texts::kComingSoonBody.english, Style::Body().Align(eng::TextAnchor::MiddleCenter)),
+            texts::kComingSoonBody)
       .At(Anchor::StretchBottom, {0, 40})
       .Height(90)
       .Fill(60, 40, 60, 290);
@@ -126,7 +130,7 @@ Node ComingSoon(Node canvas, const std::string& name, const texts::Label& title)
 // A stat row on the home screen: a label over a bar the player cannot move.
 void StatRow(Node parent, const char* name, const texts::Label& label, float y, float max) {
   Node row = b::Empty(parent, name).At(Anchor::TopLeft, {28, y}).Size(324, 86);
-  b::Label(row, "Label", label.english, Style::Small().Bold()).At(Anchor::StretchTop).Height(40);
+  Localized(b::Label(row, "Label", label.english, Style::Small().Bold()), label).At(Anchor::StretchTop).Height(40);
   b::ProgressBar(row, "Bar", max).At(Anchor::StretchBottom, {0, 4}).Height(28);
 }
 
@@ -183,15 +187,16 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // Bought tractor: customise, upgrade and play.
   Node owned = b::Empty(home, "OwnedControls").At(Anchor::StretchBottom, {0, 48}).Height(T().buttonHeight + 20);
   m->unlockVehicleButtons = owned.go;
-  b::Button(owned, "CustomizeButton", texts::kCustomize.english, Kind::Secondary, "wrench")
+  Localized(b::Button(owned, "CustomizeButton", texts::kCustomize.english, Kind::Secondary, "wrench"),
+            texts::kCustomize)
       .At(Anchor::BottomLeft, {60, 0})
       .Size(400, T().buttonHeight)
       .OnClick([m] { m->CustomizeButton(); });
-  b::Button(owned, "UpgradeButton", texts::kUpgrade.english, Kind::Secondary, "arrowUp")
+  Localized(b::Button(owned, "UpgradeButton", texts::kUpgrade.english, Kind::Secondary, "arrowUp"), texts::kUpgrade)
       .At(Anchor::BottomLeft, {490, 0})
       .Size(380, T().buttonHeight)
       .OnClick([m] { m->UpgradeButton(); });
-  b::Button(owned, "PlayButton", texts::kPlay.english, Kind::Accent, "play")
+  Localized(b::Button(owned, "PlayButton", texts::kPlay.english, Kind::Accent, "play"), texts::kPlay)
       .At(Anchor::BottomRight, {-60, 0})
       .Size(460, T().buttonHeight + 20)
       .OnClick([m] { m->PlayButton(); });
@@ -203,12 +208,14 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   b::Icon(pricePlate, "Lock", "lock", T().textMuted).At(Anchor::Left, {30, 0}).Size(52, 52);
   b::Label(pricePlate, "Price", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill(90, 0, 24, 0);
   m->vehicleCostText = pricePlate.Find<eng::ui::Text>();
-  b::Button(locked, "BuyTractorButton", texts::kBuyTractor.english, Kind::Accent, "cart")
+  Localized(b::Button(locked, "BuyTractorButton", texts::kBuyTractor.english, Kind::Accent, "cart"), texts::kBuyTractor)
       .At(Anchor::Bottom, {300, 0})
       .Size(480, T().buttonHeight + 20)
       .OnClick([m] { m->BuyVehicle(); });
 
-  b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+  Localized(
+      b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
+      texts::kHint)
       .At(Anchor::Bottom, {0, 4})
       .Size(1000, 40);
 
@@ -259,7 +266,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   b::Label(purchase, "Cost", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
       .At(Anchor::StretchTop, {0, -22})
       .Height(70);
-  b::Button(purchase, "BuyButton", texts::kBuy.english, Kind::Accent, "cart")
+  Localized(b::Button(purchase, "BuyButton", texts::kBuy.english, Kind::Accent, "cart"), texts::kBuy)
       .At(Anchor::Bottom, {0, 28})
       .Size(400, T().buttonHeight)
       .OnClick([m] { m->ListViewConfirm(); });
@@ -267,7 +274,9 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // The silencer quantity: minus, the number, plus.
   Node qty = b::Panel(canvas, "SilencerQuantity").At(Anchor::BottomRight, {-540, kListHeight + 16}).Size(380, 160);
   m->levelCardQuantityGo = qty.go;
-  b::Label(qty, "Caption", texts::kQuantity.english, Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter))
+  Localized(
+      b::Label(qty, "Caption", texts::kQuantity.english, Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter)),
+      texts::kQuantity)
       .At(Anchor::StretchTop, {0, -8})
       .Height(40);
   b::IconButton(qty, "DEC_Button", "minus").At(Anchor::BottomLeft, {20, 16}).Size(92, 92);
@@ -279,7 +288,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // Tyre size and width, applied to the side the filter tab selects.
   Node tyre = b::Panel(canvas, "TireSizeWidth").At(Anchor::Left, {40, 80}).Size(440, 300);
   m->tireSizeWidthPanel = tyre.go;
-  b::Label(tyre, "SizeLabel", texts::kTireSize.english, Style::Small().Bold())
+  Localized(b::Label(tyre, "SizeLabel", texts::kTireSize.english, Style::Small().Bold()), texts::kTireSize)
       .At(Anchor::TopLeft, {32, -24})
       .Size(376, 40);
   auto* sizeSlider = b::Slider(tyre, "SizeSlider", 0.3f, 0.9f, 0.5f)
@@ -287,7 +296,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
                          .Size(376, T().sliderHeight)
                          .Get<eng::ui::Slider>();
   sizeSlider->onValueChanged.AddListener([m](float v) { m->TireSize(v); });
-  b::Label(tyre, "WidthLabel", texts::kTireWidth.english, Style::Small().Bold())
+  Localized(b::Label(tyre, "WidthLabel", texts::kTireWidth.english, Style::Small().Bold()), texts::kTireWidth)
       .At(Anchor::TopLeft, {32, -150})
       .Size(376, 40);
   auto* widthSlider = b::Slider(tyre, "WidthSlider", 0.7f, 1.5f, 1.f)
@@ -303,20 +312,18 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   // ---- Screens still being built --------------------------------------------------
   Node paint = ComingSoon(canvas, "PaintScreen", texts::kTitlePaint);
   m->paintScreen = paint.go;
-  b::Label(paint, "Cost", std::string(texts::kCost) + std::to_string(m->paintCost),
-           Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
+  b::Label(paint, "Cost", texts::CostText(m->paintCost), Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
       .At(Anchor::Bottom, {0, -40})
       .Size(600, 60);
   m->upgradeScreen = ComingSoon(canvas, "UpgradeScreen", texts::kTitleUpgrade).go;
   m->shopScreen = ComingSoon(canvas, "ShopScreen", texts::kTitleShop).go;
   m->settingsScreen = ComingSoon(canvas, "SettingsScreen", texts::kTitleSettings).go;
   m->playmodeSelectionScreen = BuildPlayModeScreen(canvas, m).go;
-  m->missionSelectionScreen = ComingSoon(canvas, "MissionScreen", texts::kTitleMissions).go;
+  m->missionSelectionScreen = BuildMissionLevelScreen(canvas, m);
   m->weatherSelectionScreen = BuildWeatherScreen(canvas, m, ShippedWeatherProfiles()).go;
   Node tuning = ComingSoon(canvas, "TuningScreen", texts::kTitleTuning);
   m->tuningScreen = tuning.go;
-  b::Label(tuning, "Cost", std::string(texts::kCost) + std::to_string(m->tuningCost),
-           Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
+  b::Label(tuning, "Cost", texts::CostText(m->tuningCost), Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
       .At(Anchor::Bottom, {0, -40})
       .Size(600, 60);
   m->tochanSelectionScreen = ComingSoon(canvas, "TochanScreen", texts::kTitleTochan).go;
@@ -325,7 +332,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   decal.Active(false);
 
   // ---- Top bar ---------------------------------------------------------------------
-  Node topIcons = b::Row(canvas, "TopIcons", 20).At(Anchor::TopLeft, {40, -30}).Size(260, T().iconButtonSize);
+  Node topIcons = b::Row(canvas, "TopIcons", 20).At(Anchor::TopLeft, {40, -30}).Size(480, T().iconButtonSize);
   m->garageTopIconsRoot = topIcons.go;
   b::IconButton(topIcons, "SettingsButton", "settings").Layout(T().iconButtonSize, T().iconButtonSize).OnClick([m] {
     m->SettingsButton();
@@ -333,6 +340,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   b::IconButton(topIcons, "ShopButton", "cart").Layout(T().iconButtonSize, T().iconButtonSize).OnClick([m] {
     m->ShopButton();
   });
+  BuildLanguageButton(topIcons, 200, T().iconButtonSize);
   Node back = b::IconButton(canvas, "BackButton", "back").At(Anchor::TopLeft, {40, -30});
   m->backBtnGo = back.go;
 
@@ -357,25 +365,27 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   Node exit = b::Fill(canvas, "ExitScreen", vec4(0, 0, 0, 0.6f));
   m->exitScreen = exit.go;
   Node dialog = b::Panel(exit, "Dialog").At(Anchor::Center).Size(860, 420);
-  b::Label(dialog, "Title", texts::kExitTitle.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter))
+  Localized(b::Label(dialog, "Title", texts::kExitTitle.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter)),
+            texts::kExitTitle)
       .At(Anchor::StretchTop, {0, -40})
       .Height(80);
-  b::Label(dialog, "Body", texts::kExitBody.english, Style::Body().Align(eng::TextAnchor::MiddleCenter))
+  Localized(b::Label(dialog, "Body", texts::kExitBody.english, Style::Body().Align(eng::TextAnchor::MiddleCenter)),
+            texts::kExitBody)
       .At(Anchor::StretchTop, {0, -130})
       .Height(60);
-  b::Button(dialog, "ExitButton", texts::kExitYes.english, Kind::Danger, "close")
+  Localized(b::Button(dialog, "ExitButton", texts::kExitYes.english, Kind::Danger, "close"), texts::kExitYes)
       .At(Anchor::Bottom, {-200, 44})
       .Size(340, T().buttonHeight)
       .OnClick([m] { m->ExitGame(); });
-  b::Button(dialog, "StayButton", texts::kExitNo.english, Kind::Accent, "check")
+  Localized(b::Button(dialog, "StayButton", texts::kExitNo.english, Kind::Accent, "check"), texts::kExitNo)
       .At(Anchor::Bottom, {200, 44})
       .Size(340, T().buttonHeight)
       .OnClick([m] { m->ExitScreenState(false); });
 
   // ---- The fixed menus ---------------------------------------------------------------
-  for (const auto& label : texts::kCustomizeMenu) m->customizationMenu.push_back({label.english, nullptr});
-  for (const auto& label : texts::kPaintMenu) m->paintMenu.push_back({label.english, nullptr});
-  for (const auto& label : texts::kDecalMenu) m->decalSelectionMenu.push_back({label.english, nullptr});
+  for (const auto& label : texts::kCustomizeMenu) m->customizationMenu.push_back({texts::Text(label), nullptr});
+  for (const auto& label : texts::kPaintMenu) m->paintMenu.push_back({texts::Text(label), nullptr});
+  for (const auto& label : texts::kDecalMenu) m->decalSelectionMenu.push_back({texts::Text(label), nullptr});
   return m;
 }
 

@@ -29,10 +29,10 @@ struct WeatherProfile {
   std::shared_ptr<eng::Material> skyboxMaterial;
 
   // ---- Time of day ---------------------------------------------------------
-  std::string name;                 // shown on the garage's weather card
-  std::string key;                  // its localisation key
-  eng::vec3 sunEuler{45, -35, 0};   // degrees: pitch above the horizon, heading
-  float shadowStrength = 0.8f;      // 0..1
+  std::string name;                // shown on the garage's weather card
+  std::string key;                 // its localisation key
+  eng::vec3 sunEuler{45, -35, 0};  // degrees: pitch above the horizon, heading
+  float shadowStrength = 0.8f;     // 0..1
   eng::vec4 ambientSkyColor{0.52f, 0.64f, 0.82f, 1};
   eng::vec4 ambientEquatorColor{0.52f, 0.54f, 0.52f, 1};
   eng::vec4 ambientGroundColor{0.30f, 0.28f, 0.22f, 1};

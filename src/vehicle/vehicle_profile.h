@@ -317,6 +317,11 @@ class VehicleProfile final : public eng::Component {
   void PreviewTireAxle(bool front, int index);
   void PreviewWheelItemAxle(int kind, bool front, int index);
   void LiftWheelModels(bool front, float offsetY);
+  // Wheel-model lift for a tyre scale s (1 = the tyre template's own size).
+  static float FrontTyreLift(float s);
+  static float RearTyreLift(float s);
+  // Lifts the wheel models for tyres at their templates' own size.
+  void LiftBaseSizeTyres();
   void MoveFrontWheelModelsToOffsets();
   void ApplyEngineSound(const EngineModificationItem& item);
   void ApplyHornSound(const HornModificationItem& item);

@@ -269,6 +269,10 @@ void VehicleProfile::ResetToDefaultsTochan() {
   PreviewRimRear(0);
   PreviewWheelSpinnerRear(0);
   PreviewWheelLedRear(0);
+  // The new tyres keep their templates' size, so the wheel models must sit
+  // for that size, not keep the lift of the size stored for the player's
+  // copy (bigger stored tyres would leave these floating, smaller ones sunk).
+  LiftBaseSizeTyres();
 
   if (current_Steering_Go) current_Steering_Go->SetActive(false);
   steeringIndex = 0;

@@ -278,14 +278,22 @@ void VehicleProfile::ScaleTireFront() {
   const float s = wheelScaleFront * kFrontScaleFactor;
   for (const auto* tyre : {&current_Tire_FL_Go, &current_Tire_FR_Go})
     if (*tyre) ScaleTyre(*tyre, s, (*tyre)->defaultFrontSize, wheelWidthFront);
-  LiftWheelModels(true, ExtensionMethods::Remap(s, 1.f, 2.5f, 0.f, 0.58f));
+  LiftWheelModels(true, FrontTyreLift(s));
 }
 
 void VehicleProfile::ScaleTireRear() {
   const float s = wheelScaleRear * kRearScaleFactor;
   for (const auto* tyre : {&current_Tire_RL_Go, &current_Tire_RR_Go})
     if (*tyre) ScaleTyre(*tyre, s, (*tyre)->defaultRearSize, wheelWidthRear);
-  LiftWheelModels(false, ExtensionMethods::Remap(s, 0.611f, 1.5275f, -0.285f, 0.295f));
+  LiftWheelModels(false, RearTyreLift(s));
+}
+
+float VehicleProfile::FrontTyreLift(float s) { return ExtensionMethods::Remap(s, 1.f, 2.5f, 0.f, 0.58f); }
+float VehicleProfile::RearTyreLift(float s) { return ExtensionMethods::Remap(s, 0.611f, 1.5275f, -0.285f, 0.295f); }
+
+void VehicleProfile::LiftBaseSizeTyres() {
+  LiftWheelModels(true, FrontTyreLift(1.f));
+  LiftWheelModels(false, RearTyreLift(1.f));
 }
 
 // Bigger tyres lift the wheel models so they do not sink into the ground;

@@ -68,8 +68,7 @@ eng::vec2 Reader::Point(const nlohmann::json& obj, const char* field, const std:
   return Point(obj[field], Sub(path, field), fallback);
 }
 
-eng::vec3 Reader::Vector3(const nlohmann::json& obj, const char* field, const std::string& path,
-                          eng::vec3 fallback) {
+eng::vec3 Reader::Vector3(const nlohmann::json& obj, const char* field, const std::string& path, eng::vec3 fallback) {
   if (!obj.is_object() || !obj.contains(field)) return fallback;
   const auto& v = obj[field];
   if (!v.is_array() || v.size() != 3 || !Finite(v[0]) || !Finite(v[1]) || !Finite(v[2])) {

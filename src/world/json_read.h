@@ -20,8 +20,7 @@ class Reader {
   float Number(const nlohmann::json& obj, const char* field, const std::string& path, float fallback);
   int Integer(const nlohmann::json& obj, const char* field, const std::string& path, int fallback);
   bool Flag(const nlohmann::json& obj, const char* field, const std::string& path, bool fallback);
-  std::string Text(const nlohmann::json& obj, const char* field, const std::string& path,
-                   const std::string& fallback);
+  std::string Text(const nlohmann::json& obj, const char* field, const std::string& path, const std::string& fallback);
   // [x, z] on the ground plane.
   eng::vec2 Point(const nlohmann::json& value, const std::string& path, eng::vec2 fallback);
   eng::vec2 Point(const nlohmann::json& obj, const char* field, const std::string& path, eng::vec2 fallback);
@@ -38,7 +37,6 @@ class Reader {
 
 // Reads a whole file; false with an error line when it cannot be read or parsed.
 bool ParseFile(const std::string& path, nlohmann::json& out, std::vector<std::string>& errors);
-bool ParseText(const std::string& text, const std::string& name, nlohmann::json& out,
-               std::vector<std::string>& errors);
+bool ParseText(const std::string& text, const std::string& name, nlohmann::json& out, std::vector<std::string>& errors);
 
 }  // namespace game::jsonread

@@ -35,13 +35,13 @@ struct Road {
 };
 
 struct RoadHit {
-  int road = -1;          // index in roads(); -1 when nothing was found
-  int segment = 0;        // from line[segment] to line[segment + 1]
-  float along = 0;        // metres from the road's start
-  eng::vec3 point{0.f};   // nearest point on the centre line
-  eng::vec3 direction{0.f, 0.f, 1.f};  // unit, the road's driving direction there (level)
+  int road = -1;                                            // index in roads(); -1 when nothing was found
+  int segment = 0;                                          // from line[segment] to line[segment + 1]
+  float along = 0;                                          // metres from the road's start
+  eng::vec3 point{0.f};                                     // nearest point on the centre line
+  eng::vec3 direction{0.f, 0.f, 1.f};                       // unit, the road's driving direction there (level)
   float distance = std::numeric_limits<float>::infinity();  // horizontal metres from the asked point
-  float width = 0;        // the road's width
+  float width = 0;                                          // the road's width
   explicit operator bool() const { return road >= 0; }
 };
 

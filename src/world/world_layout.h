@@ -16,18 +16,18 @@
 namespace game {
 
 struct HillWave {
-  float amplitude = 2;    // metres
-  float wavelength = 200; // metres
-  float angle = 0;        // degrees: the direction the wave runs
-  float phase = 0;        // degrees
+  float amplitude = 2;     // metres
+  float wavelength = 200;  // metres
+  float angle = 0;         // degrees: the direction the wave runs
+  float phase = 0;         // degrees
 };
 
 struct HeightRecipe {
-  float base = 0;                 // metres
-  std::vector<HillWave> waves;    // summed over the whole map
-  float inner = 0.35f;            // the waves' share of their height inside the fence (flatter farmland)
-  float rimHeight = 40;           // metres the hills rise beyond the fence, at the map's edge
-  float rimWidth = 130;           // metres from the fence to the edge
+  float base = 0;               // metres
+  std::vector<HillWave> waves;  // summed over the whole map
+  float inner = 0.35f;          // the waves' share of their height inside the fence (flatter farmland)
+  float rimHeight = 40;         // metres the hills rise beyond the fence, at the map's edge
+  float rimWidth = 130;         // metres from the fence to the edge
 };
 
 struct RoadSpec {
@@ -38,9 +38,9 @@ struct RoadSpec {
 };
 
 struct RiverSpec {
-  float width = 20;   // metres of water at the surface
-  float depth = 3;    // metres below the banks at the middle
-  float bank = 10;    // metres each side over which the banks slope down
+  float width = 20;  // metres of water at the surface
+  float depth = 3;   // metres below the banks at the middle
+  float bank = 10;   // metres each side over which the banks slope down
   std::vector<eng::vec2> points;
 };
 
@@ -53,7 +53,7 @@ struct PondSpec {
 struct VillageSpec {
   std::string name;
   eng::vec2 at{0.f};
-  float radius = 70;     // metres: houses stand within it
+  float radius = 70;  // metres: houses stand within it
   int houses = 10;
   bool temple = false;
   bool waterTower = false;
@@ -76,9 +76,9 @@ struct FuelStationSpec {
 enum class CropKind { Wheat = 0, Mustard = 1, Ploughed = 2, Sugarcane = 3, Green = 4 };
 
 struct FieldSpec {
-  eng::vec2 at{0.f};      // middle
-  eng::vec2 size{60, 40}; // metres across and along the rows
-  float heading = 0;      // degrees: the way the rows run
+  eng::vec2 at{0.f};       // middle
+  eng::vec2 size{60, 40};  // metres across and along the rows
+  float heading = 0;       // degrees: the way the rows run
   CropKind crop = CropKind::Wheat;
   bool fence = false;
 };
@@ -110,9 +110,9 @@ struct RoadsideSpec {
 
 struct WorldLayout {
   std::string name = "World";
-  float size = 1600;   // metres, the map is size x size around the origin
-  float cell = 4;      // metres between height samples
-  float fence = 640;   // the boundary fence runs at +-fence on both axes
+  float size = 1600;  // metres, the map is size x size around the origin
+  float cell = 4;     // metres between height samples
+  float fence = 640;  // the boundary fence runs at +-fence on both axes
   uint32_t seed = 7;
   HeightRecipe height;
   std::vector<RoadSpec> roads;

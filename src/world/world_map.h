@@ -22,8 +22,8 @@ class WorldMap final : public eng::Component {
   WorldLayout layout;
   WorldTerrain terrain;
   RoadNetwork roads;
-  eng::vec3 spawnPosition{0.f};          // on the road nearest the layout's spawn
-  eng::quat spawnRotation{1, 0, 0, 0};   // along that road
+  eng::vec3 spawnPosition{0.f};         // on the road nearest the layout's spawn
+  eng::quat spawnRotation{1, 0, 0, 0};  // along that road
 
   // The loaded scene's map, or null (a scene without a world).
   static WorldMap* Instance();

@@ -36,7 +36,7 @@ class WorldTerrain {
 
   int resolution() const { return resolution_; }  // samples per side
   float cell() const { return cell_; }
-  float origin() const { return origin_; }        // x and z of sample (0, 0)
+  float origin() const { return origin_; }  // x and z of sample (0, 0)
   const std::vector<float>& heights() const { return heights_; }
   float Sample(int x, int z) const { return heights_[static_cast<size_t>(z) * resolution_ + x]; }
   // Bilinear height at a world point (clamped to the map), matching the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_manager.h"
 #include "gameflow/global_manager.h"
 #include "gameflow/loading_manager.h"
 #include "platform/core/scene.h"
@@ -99,14 +100,14 @@ TEST(LoadingScreen, BannerIsRequestedOnlyOutsideMissions) {
     f.runtime().scenes().Register(kSlowScene, "Never", [](eng::Scene&) -> eng::SceneBuild {
       for (;;) co_yield 0.5f;
     });
-    int requests = 0;
-    LoadingManager::requestBanner = [&] { ++requests; };
+    auto* ads = eng::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
+    f.StepFrames(1);
     game::GlobalManager::Instance()->gameplayMode = mode;
     game::GlobalManager::Instance()->gameScenebuildIndex = kSlowScene;
     f.LoadScene(game::kLoadingScene);
     f.StepFrames(3);
-    EXPECT_EQ(requests, mode == 0 ? 1 : 0) << "gameplayMode " << mode;
-    LoadingManager::requestBanner = nullptr;
+    EXPECT_EQ(ads->_bannerView != nullptr, mode == 0) << "gameplayMode " << mode;
+    EXPECT_EQ(f.log().ContainsText("Loading banner ad."), mode == 0) << "gameplayMode " << mode;
   }
 }
 

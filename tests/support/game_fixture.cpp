@@ -6,6 +6,7 @@
 #include "platform/app/app.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs_store.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "scenes/game_scenes.h"
 
@@ -37,6 +38,8 @@ std::string MakeTempFolder() {
   return p.string();
 }
 }  // namespace
+
+GameFixture::FreshProcess::FreshProcess() { eng::ResetProcessState(); }
 
 GameFixture::GameFixture(FixtureOptions options) : options_(options), dataDir_(MakeTempFolder()) {
   eng::Log::SetStderrMinLevel(eng::LogLevel::Error);

@@ -55,6 +55,11 @@ class GameFixture {
   void ReopenPrefs();
 
  private:
+  // First member: the process-wide services are back to a fresh start
+  // before anything below (the log capture included) is made.
+  struct FreshProcess {
+    FreshProcess();
+  } fresh_;
   FixtureOptions options_;
   std::string dataDir_;
   eng::LogCapture log_;

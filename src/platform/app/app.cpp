@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "platform/app/host.h"
+#include "platform/app/startup_timeline.h"
+#include "platform/core/job_system.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/prefs_store.h"
+#include "platform/core/process_state.h"
 #include "platform/core/random.h"
 #include "platform/core/runtime.h"
 
@@ -21,6 +24,8 @@ AppState& State() {
   static AppState s;
   return s;
 }
+[[maybe_unused]] const bool kResetRegistered =
+    ProcessState::AddReset("quit request and headless flag", [] { State() = AppState{}; });
 }  // namespace
 
 void Application::Quit(int exitCode) {
@@ -39,6 +44,8 @@ int RunFrames(Runtime& runtime, Host& host, const AppOptions& options) {
   double elapsed = 0;
   uint64_t frames = 0;
   bool screenshotDone = options.screenshot.empty();
+  bool startingUp = true;
+  auto frameStart = std::chrono::steady_clock::now();
   while (!Application::quitRequested()) {
     if (!host.PumpEvents()) break;
     float dt = host.NextFrameDelta();
@@ -54,6 +61,11 @@ int RunFrames(Runtime& runtime, Host& host, const AppOptions& options) {
                    (options.headless ? " (screenshots need a window; drop --headless)" : ""));
     }
     host.EndFrame();
+    if (startingUp) {
+      const auto now = std::chrono::steady_clock::now();
+      startingUp = StartupTimeline::AfterFrame(std::chrono::duration<double>(now - frameStart).count());
+      frameStart = now;
+    }
     if (options.frames && frames >= static_cast<uint64_t>(*options.frames)) break;
     if (options.seconds && elapsed >= *options.seconds) break;
   }
@@ -94,21 +106,26 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     Runtime runtime;
     std::unique_ptr<Host> host = InstallEngineSystems(runtime, options);
     if (!host) return 1;
+    StartupTimeline::Mark("engine systems");
     if (hooks.registerScenes) hooks.registerScenes(runtime);
     if (!runtime.scenes().IsRegistered(options.scene)) {
       std::fprintf(stderr, "%s: there is no scene %d (see --help)\n", hooks.name.c_str(), options.scene);
       return 2;
     }
     if (hooks.createRunObjects) hooks.createRunObjects();
+    StartupTimeline::Mark("content");
     // The run objects may refuse to start the game (broken content): then no
     // scene is built and no frame runs.
     if (Application::quitRequested()) {
       code = Application::exitCode();
     } else {
       runtime.scenes().LoadSceneImmediate(options.scene);
+      StartupTimeline::Mark("scene built");
       code = RunFrames(runtime, *host, options);
     }
   }
+  // Workers joined before the statics they may touch go away.
+  JobSystem::Shutdown();
   PrefsStore::Use(nullptr);
   return code;
 }

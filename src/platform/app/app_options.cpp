@@ -35,6 +35,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--uncapped") {
+      o.uncapped = true;
     } else if (a == "--data-dir") {
       if (!(v = value(i, a))) return std::nullopt;
       o.dataDir = v;
@@ -113,7 +115,8 @@ std::string AppHelpText(const std::vector<std::pair<std::string, std::string>>& 
        "  --at S               ... S seconds after start (default 1)\n"
        "  --script FILE        play an automation script\n"
        "  --size WxH           window size (default 1280x720)\n"
-       "  --fullscreen         start in full screen\n";
+       "  --fullscreen         start in full screen\n"
+       "  --uncapped           no vsync and no frame-rate target, to measure headroom above 60 fps\n";
   if (!toolFlags.empty()) s << "\nTools (run instead of the game):\n";
   for (const auto& [flag, what] : toolFlags) {
     s << "  " << flag;

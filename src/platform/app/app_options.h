@@ -20,6 +20,7 @@ struct AppOptions {
   std::string script;              // --script FILE: automation script
   int width = 1280, height = 720;  // --size WxH
   bool fullscreen = false;         // --fullscreen
+  bool uncapped = false;           // --uncapped: no vsync, no frame-rate target (measuring)
   std::string tool;                // a tool mode (e.g. --check-content) handled by the game
   std::vector<std::string> toolArgs;
   bool showHelp = false, showVersion = false;

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "platform/ads/ads_sdk.h"
 #include "platform/app/host.h"
 #include "platform/app/script_player.h"
 #include "platform/app/window_host.h"
@@ -41,6 +42,10 @@ std::unique_ptr<Host> InstallEngineSystems(Runtime& runtime, const AppOptions& o
 
   // Physics: one Bullet world per scene, stepped in the fixed 0.02 s phase.
   runtime.AddSystem<PhysicsSystem>();
+
+  // Ads and consent: the simulated SDKs. Before the UI, so the work their
+  // threads hand back runs at the start of the frame, ahead of input handlers.
+  ads::InstallSimulatedSdks(runtime);
 
   // UI: the event system turns this frame's touches, keys and text into
   // widget events (input phase, after Input); the UI system lays out the

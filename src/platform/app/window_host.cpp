@@ -3,17 +3,19 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/app/frame_stats.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_state.h"
 #include "platform/render/render_settings.h"
@@ -154,104 +156,7 @@ int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool release) {
   return id;
 }
 
-double CpuMs(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 }  // namespace
-
-// Frame figures for TRACTOR_FRAME_STATS (see the header).
-struct WindowHost::FrameStats {
-  struct Sample {
-    double frame;  // from one frame's end to the next's (what the player sees)
-    double work;   // the frame's own work, without the wait for the frame-rate target
-    double mainCpu, allCpu, render, renderCpu;
-    int drawCalls;
-    long triangles, shadowTriangles;
-    RenderStats::Phases phaseMs, phaseCpuMs;
-  };
-  bool phases = false;    // TRACTOR_FRAME_STATS=phases
-  bool uncapped = false;  // TRACTOR_FRAME_STATS=uncapped
-  std::vector<Sample> window, run;
-  double lastEnd = 0, lastMainCpu = 0, lastAllCpu = 0, windowStart = 0;
-
-  void Add(double now, double frameStart) {
-    double mainCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), allCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    RenderSystem* r = RenderSystem::Current();
-    if (r && phases) r->profilePhases = true;
-    if (uncapped) {
-      // Measure what the machine can do, not the frame-rate target.
-      QualitySettings::targetFrameRate = 0;
-      QualitySettings::vSyncCount = 0;
-    }
-    if (lastEnd > 0) {
-      Sample s{(now - lastEnd) * 1e3,
-               (now - frameStart) * 1e3,
-               mainCpu - lastMainCpu,
-               allCpu - lastAllCpu,
-               r ? r->stats().cpuSubmitMs : 0,
-               r ? r->stats().mainCpuMs : 0,
-               r ? r->stats().drawCalls : 0,
-               r ? r->stats().triangles : 0,
-               r ? r->stats().shadowTriangles : 0,
-               r ? r->stats().phaseMs : RenderStats::Phases{},
-               r ? r->stats().phaseCpuMs : RenderStats::Phases{}};
-      window.push_back(s);
-      run.push_back(s);
-    } else {
-      windowStart = now;
-    }
-    lastEnd = now;
-    lastMainCpu = mainCpu;
-    lastAllCpu = allCpu;
-    if (now - windowStart >= 2.0 && !window.empty()) {
-      Print("last 2 s", window);
-      window.clear();
-      windowStart = now;
-    }
-  }
-  void Print(const char* what, std::vector<Sample> v) const {
-    if (v.empty()) return;
-    auto median = [&](double Sample::*f) {
-      std::vector<double> x;
-      for (const auto& s : v) x.push_back(s.*f);
-      std::sort(x.begin(), x.end());
-      return x[x.size() / 2];
-    };
-    std::vector<double> frames;
-    for (const auto& s : v) frames.push_back(s.frame);
-    std::sort(frames.begin(), frames.end());
-    double med = frames[frames.size() / 2], p95 = frames[std::min(frames.size() - 1, frames.size() * 95 / 100)];
-    char line[400];
-    std::snprintf(line, sizeof line,
-                  "frame stats (%s, %zu frames): frame %.2f ms median (%.1f fps), 95th percentile %.2f ms, "
-                  "work %.2f ms; main thread CPU %.2f ms; all threads CPU %.1f ms; render phase %.2f ms (%.2f ms "
-                  "of it main-thread CPU); %d draw calls, %ld triangles and %ld in the shadow map",
-                  what, v.size(), med, 1000.0 / med, p95, median(&Sample::work), median(&Sample::mainCpu),
-                  median(&Sample::allCpu), median(&Sample::render), median(&Sample::renderCpu), v.back().drawCalls,
-                  v.back().triangles, v.back().shadowTriangles);
-    Log::Info(line);
-    if (!phases) return;
-    // Every step finished on its own (no overlap with the rasteriser): where a frame goes.
-    for (bool cpu : {false, true}) {
-      auto step = [&](double RenderStats::Phases::*slot) {
-        std::vector<double> x;
-        for (const auto& s : v) x.push_back((cpu ? s.phaseCpuMs : s.phaseMs).*slot);
-        std::sort(x.begin(), x.end());
-        return x[x.size() / 2];
-      };
-      using P = RenderStats::Phases;
-      std::snprintf(line, sizeof line,
-                    "frame steps (%s ms): shadow map %.2f, clear %.2f, opaque %.2f, sky %.2f, transparent %.2f, "
-                    "lines/particles/text/flares %.2f, post and present %.2f, UI %.2f",
-                    cpu ? "CPU of all threads" : "wall", step(&P::shadow), step(&P::clear), step(&P::opaque),
-                    step(&P::sky), step(&P::transparent), step(&P::effects), step(&P::post), step(&P::overlay));
-      Log::Info(line);
-    }
-  }
-};
 
 std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   // Mesa's GL thread: the GL calls are queued and run on a driver thread,
@@ -295,14 +200,14 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
   host->window_ = w;
   host->context_ = ctx;
   SDL_GL_MakeCurrent(w, ctx);
-  host->vsync_ = QualitySettings::vSyncCount > 0 && SDL_GL_SetSwapInterval(1) == 0;
+  host->uncapped_ = host->uncapped_ || options.uncapped;
+  host->vsync_ = !host->uncapped_ && QualitySettings::vSyncCount > 0 && SDL_GL_SetSwapInterval(1) == 0;
   if (!host->vsync_) SDL_GL_SetSwapInterval(0);
   gl::SetContextReady(true);
   if (const char* e = std::getenv("TRACTOR_FRAME_STATS"); e && *e && *e != '0') {
-    host->stats_ = std::make_unique<FrameStats>();
     const std::string mode = e;
-    host->stats_->phases = mode.find("phases") != std::string::npos;
-    host->stats_->uncapped = mode.find("uncapped") != std::string::npos;
+    host->stats_ = std::make_unique<FrameStats>(mode.find("phases") != std::string::npos);
+    if (mode.find("uncapped") != std::string::npos) host->uncapped_ = true;
   }
   Screen::SetFullScreen(options.fullscreen);
   host->UpdateScreenSize();
@@ -312,7 +217,7 @@ std::unique_ptr<WindowHost> WindowHost::Create(const AppOptions& options) {
 }
 
 WindowHost::~WindowHost() {
-  if (stats_) stats_->Print("whole run", stats_->run);
+  if (stats_) stats_->PrintWholeRun();
   // Objects still alive after this (the scene, the renderer) must not touch GL any more.
   gl::SetContextReady(false);
   for (auto& [id, pad] : Pads()) SDL_GameControllerClose(pad);
@@ -373,6 +278,10 @@ bool WindowHost::PumpEvents() {
         SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
           if (!e.key.repeat) SetFullscreen(!Screen::fullScreen());
+          break;
+        }
+        if (k == SDLK_F12) {
+          screenshotRequested_ = screenshotRequested_ || !e.key.repeat;
           break;
         }
         if (!e.key.repeat) Input::InjectKeyDown(MapKey(k));
@@ -501,19 +410,47 @@ float WindowHost::NextFrameDelta() {
 }
 
 void WindowHost::EndFrame() {
+  if (screenshotRequested_) {
+    screenshotRequested_ = false;
+    SavePlayerScreenshot();
+  }
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
   // The renderer hands the frame's 3D to the rasteriser now, to be shown next frame.
   if (RenderSystem* r = RenderSystem::Current()) r->AfterPresent();
   if (stats_) stats_->Add(Seconds(), frameStart_);
-  // Honour the frame-rate target when the swap does not pace us.
-  bool wantVsync = QualitySettings::vSyncCount > 0;
+  // Honour the frame-rate target when the swap does not pace us. Uncapped
+  // runs ignore both without touching the player's settings, so a
+  // measurement shows the headroom above the target.
+  bool wantVsync = !uncapped_ && QualitySettings::vSyncCount > 0;
   if (wantVsync != vsync_) vsync_ = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
-  int target = QualitySettings::targetFrameRate;
+  int target = uncapped_ ? 0 : QualitySettings::targetFrameRate;
   if (!vsync_ && target > 0) {
     double budget = 1.0 / target;
     double spent = Seconds() - frameStart_;
     if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
   }
+}
+
+// F12: the frame as the player sees it, into the data folder's
+// "Screenshots", named by the local time so files sort and never clash
+// within a second's worth of presses (a counter is added then).
+void WindowHost::SavePlayerScreenshot() {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(Paths::persistentDataPath()) / "Screenshots";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  fs::path file = folder / (std::string("tractor_") + stamp + ".png");
+  for (int n = 2; fs::exists(file, ec); ++n)
+    file = folder / (std::string("tractor_") + stamp + "_" + std::to_string(n) + ".png");
+  if (SaveScreenshot(file.string()))
+    Log::Info("Screenshot saved to " + file.string());
+  else
+    Log::Error("Could not save a screenshot to " + file.string());
 }
 
 bool WindowHost::SaveScreenshot(const std::string& path) {

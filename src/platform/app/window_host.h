@@ -23,6 +23,8 @@
 
 namespace eng {
 
+class FrameStats;
+
 class WindowHost final : public Host {
  public:
   // Null (with an error log line naming the cause) when no window can be opened.
@@ -41,10 +43,12 @@ class WindowHost final : public Host {
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool vsync_ = false;
+  bool uncapped_ = false;             // --uncapped or TRACTOR_FRAME_STATS=uncapped
+  bool screenshotRequested_ = false;  // F12, saved at the end of the frame
+  void SavePlayerScreenshot();
   bool textInput_ = false;
   double lastFrame_ = 0, frameStart_ = 0;
   bool first_ = true;
-  struct FrameStats;
   std::unique_ptr<FrameStats> stats_;  // TRACTOR_FRAME_STATS
 };
 

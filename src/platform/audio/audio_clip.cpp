@@ -1,5 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
+#include <exception>
+
 #include "platform/audio/audio_decoder.h"
 
 namespace eng {
@@ -39,7 +41,14 @@ std::shared_ptr<AudioClip> AudioClip::Pending(std::string name, std::shared_futu
 
 const AudioClip& AudioClip::Settled() const {
   if (!pending_.valid()) return *this;
-  std::call_once(settle_, [this] { made_ = pending_.get(); });
+  std::call_once(settle_, [this] {
+    // A synthesis dropped at shutdown leaves a broken promise: an empty clip.
+    try {
+      made_ = pending_.get();
+    } catch (const std::exception&) {
+      made_ = nullptr;
+    }
+  });
   // A recipe that failed to make anything answers as an empty clip.
   return made_ ? *made_ : *this;
 }

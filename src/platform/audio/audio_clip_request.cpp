@@ -1,8 +1,9 @@
 #include "platform/audio/audio_clip_request.h"
 
+#include <atomic>
 #include <filesystem>
-#include <mutex>
-#include <thread>
+
+#include "platform/core/job_system.h"
 
 namespace eng {
 
@@ -80,15 +81,15 @@ std::shared_ptr<AsyncRequest> AudioClipRequest::SendWebRequest() {
       AudioLoadOptions options;
       options.type = type_;
       options.forceStream = streamAudio;
-      // Detached: the request may be dropped (its scene unloaded) while the
-      // file is still being read; the worker then finishes into its own share.
-      std::thread([shared, path, options] {
+      // The request may be dropped (its scene unloaded) while the file is
+      // still being read; the job then finishes into its own share.
+      JobSystem::Submit([shared, path, options] {
         AudioLoadResult r = LoadAudioFile(path, options);
         shared->clip = r.clip;
         shared->error = r.error;
         shared->result = r.ok() ? Result::Success : Result::ConnectionError;
         shared->done.store(true, std::memory_order_release);
-      }).detach();
+      });
     }
   }
   return shared_from_this();

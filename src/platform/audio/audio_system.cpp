@@ -98,19 +98,26 @@ std::vector<AudioSystem::HeardVoice> AudioSystem::Heard() const {
 
 AudioSystem* InstallAudioSystem(Runtime& runtime, bool headless) {
   RegisterAudioAssetLoaders();
-  // Synthesis runs on worker threads while the content loads, so the first
-  // scene finds its sounds ready; silent and headless runs need the clips too
-  // (lengths, what would be heard), so they start it as well.
-  SoundLibrary::Prewarm();
-  if (headless) return runtime.AddSystem<AudioSystem>(MakeNullAudioBackend());
-  std::string error;
-  std::unique_ptr<AudioBackend> backend = OpenOpenAlBackend(error);
-  if (!backend) {
-    Log::Info("audio: " + error + "; running silent");
+  // The device probe first: it sets ALSOFT_LOGLEVEL (setenv), which is not
+  // safe while another thread may read the environment, and the synthesis
+  // jobs below would be such threads (glibc's getenv takes no lock).
+  std::unique_ptr<AudioBackend> backend;
+  if (headless) {
     backend = MakeNullAudioBackend();
   } else {
-    Log::Info("audio: playing through " + backend->name());
+    std::string error;
+    backend = OpenOpenAlBackend(error);
+    if (!backend) {
+      Log::Info("audio: " + error + "; running silent");
+      backend = MakeNullAudioBackend();
+    } else {
+      Log::Info("audio: playing through " + backend->name());
+    }
   }
+  // Synthesis runs on the job system's workers while the content loads, so
+  // the first scene finds its sounds ready; silent and headless runs need the
+  // clips too (lengths, what would be heard), so they start it as well.
+  SoundLibrary::Prewarm();
   return runtime.AddSystem<AudioSystem>(std::move(backend));
 }
 

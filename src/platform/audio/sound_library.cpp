@@ -16,16 +16,18 @@
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/assets.h"
+#include "platform/core/job_system.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/process_state.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Clips made from recipes, shared for the whole run. Guarded by a mutex
-// because prewarm jobs fill it from worker threads.
+// Clips made from recipes, shared for the whole run. Guarded by a mutex:
+// Get may be called while prewarm jobs are still being queued.
 struct ClipCache {
   std::mutex m;
   std::map<std::string, std::shared_future<std::shared_ptr<AudioClip>>> clips;
@@ -166,10 +168,17 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(const std::string& name, std::strin
     auto standIn = cache.standIns.find(name);
     if (standIn != cache.standIns.end()) return standIn->second;
   }
+  if (pending.valid() && pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    try {
+      return pending.get();
+    } catch (const std::exception&) {
+      // Its job was dropped (the job system shut down): made below, here.
+      pending = {};
+    }
+  }
   if (pending.valid()) {
     // Still being made on a worker: hand out one stand-in per name that waits
     // for the samples the first time they are needed.
-    if (pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return pending.get();
     ClipCache& cache = TheCache();
     std::lock_guard<std::mutex> lock(cache.m);
     auto& standIn = cache.standIns[name];
@@ -182,7 +191,7 @@ std::shared_ptr<AudioClip> SoundLibrary::Get(const std::string& name, std::strin
     made.set_value(clip);
     ClipCache& cache = TheCache();
     std::lock_guard<std::mutex> lock(cache.m);
-    cache.clips.emplace(name, made.get_future().share());
+    cache.clips[name] = made.get_future().share();
   }
   return clip;
 }
@@ -196,8 +205,7 @@ void SoundLibrary::Prewarm() {
   for (auto& recipe : todo) {
     if (cache.clips.count(recipe.name)) continue;
     std::string name = recipe.name;
-    cache.clips.emplace(name,
-                        std::async(std::launch::async, [r = std::move(recipe)] { return SynthesiseClip(r); }).share());
+    cache.clips.emplace(name, JobSystem::Async([r = std::move(recipe)] { return SynthesiseClip(r); }).share());
   }
 }
 
@@ -210,8 +218,13 @@ void SoundLibrary::Rescan() {
     old.swap(cache.clips);
     cache.standIns.clear();
   }
-  for (auto& [name, f] : old) f.wait();  // let running jobs finish before their futures go
+  for (auto& [name, f] : old) f.wait();  // a job still making one finishes first
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    ProcessState::AddReset("sound recipes and synthesised clips", [] { SoundLibrary::Rescan(); });
+}  // namespace
 
 void RegisterAudioAssetLoaders() {
   Assets::SetLoader<AudioClip>(LoadClipAsset);

@@ -34,8 +34,8 @@ class SoundLibrary {
   // changed after synthesis). Waits for a prewarm already making it.
   static std::shared_ptr<AudioClip> Get(const std::string& name, std::string& error);
   // Starts synthesising every recipe on worker threads, so the first scene
-  // finds its sounds ready (about 0.2 s of work in all). The game calls it
-  // at start-up; headless runs and tests synthesise on demand instead.
+  // finds its sounds ready (about 0.2 s of work in all), as jobs of the job
+  // system. The audio system calls it once the output device is open.
   static void Prewarm();
   // Forgets the recipes and the made clips so the next call reads the folder again.
   static void Rescan();

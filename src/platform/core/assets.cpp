@@ -14,4 +14,12 @@ std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&
 
 void Assets::Clear() { Store().clear(); }
 
+void Assets::Reset() {
+  // Moved out first: an asset's destructor may look assets up.
+  auto store = std::move(Store());
+  auto loaders = std::move(Loaders());
+  Store().clear();
+  Loaders().clear();
+}
+
 }  // namespace eng

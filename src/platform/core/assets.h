@@ -41,6 +41,8 @@ class Assets {
     return Store().count(Key{typeid(T), name}) > 0;
   }
   static void Clear();
+  // Forgets the assets and the loaders too (the process-state reset).
+  static void Reset();
 
  private:
   struct Key {

@@ -1,8 +1,15 @@
 #pragma once
 // Plain log lines at two levels. Sinks: stderr (default), a file, and a
 // capture sink that tests read.
+//
+// Safe to call from any thread (jobs log their failures): one lock covers
+// the sinks and the settings, so every line reaches stderr, the file and each
+// sink whole and in the same order. Sinks run under that lock on the thread
+// that logged; a sink must not add or remove sinks (logging from one is
+// allowed, the lock is recursive).
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +37,9 @@ class Log {
   static void SetStderrMinLevel(LogLevel level);
   // Appends every line to a file (truncated on open); empty path closes it.
   static bool OpenFile(const std::string& path);
+  // Back to the start-up settings: stderr on at every level, no file. Sinks
+  // stay: each belongs to a live object (a capture) that removes it.
+  static void Reset();
 };
 
 // Collects log lines while alive; used by tests.
@@ -39,14 +49,16 @@ class LogCapture {
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
-  const std::vector<LogLine>& lines() const { return lines_; }
+  // A copy: a worker may add a line while the test reads.
+  std::vector<LogLine> lines() const;
   bool Contains(std::string_view text, LogLevel level) const;
   bool ContainsText(std::string_view text) const;
   int Count(LogLevel level) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
   int id_;
+  mutable std::mutex m_;
   std::vector<LogLine> lines_;
 };
 

@@ -1,186 +1,130 @@
 #include "platform/core/prefs_store.h"
 
-#include <sqlite3.h>
-
-#include <ctime>
-#include <filesystem>
-#include <system_error>
-
 #include "platform/core/log.h"
 
 namespace eng {
 
-// ---- memory backend ----------------------------------------------------
+// ---- values in memory, undo log, held changes ------------------------------
 
-const PrefValue* MemoryPrefsBackend::Find(const std::string& key) const {
+const PrefValue* PrefsBackend::Find(const std::string& key) const {
   auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;
 }
 
-// ---- SQLite backend ----------------------------------------------------
-
-struct SqlitePrefsBackend::Db {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  ~Db() {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(remove);
-    if (db) sqlite3_close(db);
-  }
-};
-
-namespace {
-enum Kind { kInt = 0, kFloat = 1, kString = 2 };
-
-std::string SetAsideName(const std::string& path) {
-  char stamp[32];
-  std::time_t now = std::time(nullptr);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-  std::string base = path + ".damaged-" + stamp;
-  std::string name = base;
-  for (int i = 2; std::filesystem::exists(name); ++i) name = base + "-" + std::to_string(i);
-  return name;
+bool PrefsBackend::Set(const std::string& key, const PrefValue& value) {
+  return Apply({PrefChange::Op::kSet, key, value});
 }
-}  // namespace
 
-bool SqlitePrefsBackend::Exec(const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db_->db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    Log::Error(std::string("preference store: ") + (err ? err : "unknown error") + " in: " + sql);
-    sqlite3_free(err);
+bool PrefsBackend::DeleteKey(const std::string& key) { return Apply({PrefChange::Op::kDelete, key, {}}); }
+
+bool PrefsBackend::DeleteAll() { return Apply({PrefChange::Op::kDeleteAll, {}, {}}); }
+
+bool PrefsBackend::Apply(PrefChange change) {
+  if (depth_ > 0) {
+    Undo undo;
+    if (change.op == PrefChange::Op::kDeleteAll) {
+      undo.whole = values_;
+    } else {
+      undo.key = change.key;
+      if (const PrefValue* v = Find(change.key)) undo.before = *v;
+    }
+    undo_.push_back(std::move(undo));
+  }
+  switch (change.op) {
+    case PrefChange::Op::kSet:
+      values_[change.key] = change.value;
+      break;
+    case PrefChange::Op::kDelete:
+      values_.erase(change.key);
+      break;
+    case PrefChange::Op::kDeleteAll:
+      values_.clear();
+      break;
+  }
+  if (depth_ > 0) {
+    pending_.push_back(std::move(change));
+    return true;
+  }
+  if (PersistWithUnsaved({change})) return true;
+  // Kept in memory for this run and written with the next write that works.
+  if (change.op == PrefChange::Op::kDeleteAll) {
+    dirtyAll_ = true;
+    dirty_.clear();
+  } else if (!dirtyAll_) {
+    dirty_.insert(change.key);
+  }
+  return false;
+}
+
+bool PrefsBackend::PersistWithUnsaved(const std::vector<PrefChange>& changes) {
+  if (failWrites_) {
+    Log::Error("preference store: could not save (writes made to fail for a test)");
+    ReportSaveProblem("writes fail");
     return false;
   }
+  if (!HasUnsavedValues()) return Persist(changes);
+  std::vector<PrefChange> all;
+  if (dirtyAll_) {
+    all.push_back({PrefChange::Op::kDeleteAll, {}, {}});
+    for (const auto& [key, value] : values_) all.push_back({PrefChange::Op::kSet, key, value});
+  } else {
+    for (const std::string& key : dirty_) {
+      const PrefValue* v = Find(key);
+      all.push_back(v ? PrefChange{PrefChange::Op::kSet, key, *v} : PrefChange{PrefChange::Op::kDelete, key, {}});
+    }
+  }
+  all.insert(all.end(), changes.begin(), changes.end());
+  if (!Persist(all)) return false;
+  Log::Info("preference store: saved " + std::to_string(all.size()) + " values that were kept in memory");
+  dirty_.clear();
+  dirtyAll_ = false;
   return true;
 }
 
-bool SqlitePrefsBackend::OpenFile(const std::string& path, std::string& error) {
-  db_ = std::make_unique<Db>();
-  if (sqlite3_open_v2(path.c_str(), &db_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    error = db_->db ? sqlite3_errmsg(db_->db) : "cannot open";
-    db_.reset();
-    return false;
-  }
-  sqlite3_busy_timeout(db_->db, 2000);
-  // quick_check first: it fails on a file that is not a database or is damaged,
-  // before anything is written into it.
-  sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db_->db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  ok = ok && Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-       Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
-  if (ok) {
-    sqlite3_stmt* all = nullptr;
-    ok = sqlite3_prepare_v2(db_->db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) == SQLITE_OK;
-    int rc = SQLITE_ROW;
-    while (ok && (rc = sqlite3_step(all)) == SQLITE_ROW) {
-      std::string key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-      switch (sqlite3_column_int(all, 1)) {
-        case kInt:
-          values_[key] = static_cast<int32_t>(sqlite3_column_int(all, 2));
-          break;
-        case kFloat:
-          values_[key] = static_cast<float>(sqlite3_column_double(all, 2));
-          break;
-        case kString: {
-          const unsigned char* t = sqlite3_column_text(all, 2);
-          values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
-          break;
-        }
-        default:
-          Log::Error("preference store: key '" + key + "' has an unknown kind; ignored");
-          break;
-      }
+void PrefsBackend::ReportSaveProblem(const std::string& why) {
+  if (saveProblem_.empty()) saveProblem_ = why;
+}
+
+std::optional<std::string> PrefsBackend::TakeSaveProblem() {
+  if (saveProblem_.empty() || saveProblemTold_) return std::nullopt;
+  saveProblemTold_ = true;
+  return saveProblem_;
+}
+
+PrefsBackend::Mark PrefsBackend::Begin() {
+  ++depth_;
+  return {undo_.size(), pending_.size()};
+}
+
+bool PrefsBackend::Commit() {
+  if (depth_ <= 0) return false;
+  if (--depth_ > 0) return true;  // joined the outer one: it writes
+  bool ok = pending_.empty() || PersistWithUnsaved(pending_);
+  if (!ok) UndoTo(0);
+  undo_.clear();
+  pending_.clear();
+  return ok;
+}
+
+void PrefsBackend::Rollback(Mark mark) {
+  if (depth_ <= 0) return;
+  --depth_;
+  UndoTo(mark.undo);
+  if (pending_.size() > mark.pending) pending_.resize(mark.pending);
+}
+
+void PrefsBackend::UndoTo(size_t mark) {
+  while (undo_.size() > mark) {
+    Undo& u = undo_.back();
+    if (u.whole) {
+      values_ = std::move(*u.whole);
+    } else if (u.before) {
+      values_[u.key] = std::move(*u.before);
+    } else {
+      values_.erase(u.key);
     }
-    ok = ok && rc == SQLITE_DONE;
-    sqlite3_finalize(all);
+    undo_.pop_back();
   }
-  ok = ok &&
-       sqlite3_prepare_v2(db_->db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
-                          &db_->upsert, nullptr) == SQLITE_OK &&
-       sqlite3_prepare_v2(db_->db, "DELETE FROM prefs WHERE key = ?1", -1, &db_->remove, nullptr) == SQLITE_OK;
-  if (!ok) {
-    error = sqlite3_errmsg(db_->db);
-    db_.reset();
-    values_.clear();
-  }
-  return ok;
-}
-
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::string& path) {
-  std::unique_ptr<SqlitePrefsBackend> store(new SqlitePrefsBackend());
-  store->path_ = path;
-  std::string error;
-  if (store->OpenFile(path, error)) return store;
-
-  // Keep the player's file: move it (and its journal) aside, start afresh.
-  std::string aside = SetAsideName(path);
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  for (const char* suffix : {"-wal", "-shm"})
-    if (std::filesystem::exists(path + suffix)) std::filesystem::rename(path + suffix, aside + suffix, ec);
-  Log::Error("preference store '" + path + "' is damaged or unreadable (" + error + "); moved it to '" + aside +
-             "' and started with defaults");
-  std::string again;
-  if (!store->OpenFile(path, again)) {
-    Log::Error("preference store: cannot create '" + path + "' (" + again + "); settings will not be saved this run");
-  }
-  return store;
-}
-
-SqlitePrefsBackend::~SqlitePrefsBackend() = default;
-
-const PrefValue* SqlitePrefsBackend::Find(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
-}
-
-void SqlitePrefsBackend::Set(const std::string& key, const PrefValue& value) {
-  values_[key] = value;
-  if (!db_) return;
-  sqlite3_stmt* s = db_->upsert;
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (auto* i = std::get_if<int32_t>(&value)) {
-    sqlite3_bind_int(s, 2, kInt);
-    sqlite3_bind_int(s, 3, *i);
-  } else if (auto* f = std::get_if<float>(&value)) {
-    sqlite3_bind_int(s, 2, kFloat);
-    sqlite3_bind_double(s, 3, *f);
-  } else {
-    const std::string& str = std::get<std::string>(value);
-    sqlite3_bind_int(s, 2, kString);
-    sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
-  }
-  if (sqlite3_step(s) != SQLITE_DONE)
-    Log::Error("preference store: could not save '" + key + "': " + sqlite3_errmsg(db_->db));
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-}
-
-void SqlitePrefsBackend::DeleteKey(const std::string& key) {
-  values_.erase(key);
-  if (!db_) return;
-  sqlite3_bind_text(db_->remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(db_->remove) != SQLITE_DONE)
-    Log::Error("preference store: could not delete '" + key + "': " + sqlite3_errmsg(db_->db));
-  sqlite3_reset(db_->remove);
-}
-
-void SqlitePrefsBackend::DeleteAll() {
-  values_.clear();
-  if (db_) Exec("DELETE FROM prefs");
-}
-
-bool SqlitePrefsBackend::IntegrityOk() const {
-  if (!db_) return false;
-  sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db_->db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  return ok;
 }
 
 // ---- the store's static face --------------------------------------------
@@ -216,5 +160,18 @@ std::unique_ptr<PrefsBackend> PrefsStore::Use(std::unique_ptr<PrefsBackend> back
 }
 
 PrefsBackend& PrefsStore::backend() { return *Current(); }
+
+PrefsTransaction::PrefsTransaction() : backend_(&PrefsStore::backend()), mark_(backend_->Begin()) {}
+
+PrefsTransaction::~PrefsTransaction() {
+  if (!done_) backend_->Rollback(mark_);
+}
+
+bool PrefsTransaction::Commit() {
+  if (done_) return committed_;
+  done_ = true;
+  committed_ = backend_->Commit();
+  return committed_;
+}
 
 }  // namespace eng

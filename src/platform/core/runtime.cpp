@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/job_system.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
@@ -77,6 +78,8 @@ void Runtime::Frame(float unscaledDt) {
   t.realtimeSinceStartup += unscaledDt;
   ++t.frameCount;
 
+  // Results of finished jobs first, so this frame's handlers see them.
+  JobSystem::DeliverCompleted();
   for (auto& s : systems_) s->InputPhase();
 
   RunPendingStarts();

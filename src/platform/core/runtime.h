@@ -4,6 +4,7 @@
 // a time: the program makes one, and each test fixture makes its own.
 //
 // One frame, in this order (each phase in component creation order):
+//   0. jobs       completion callbacks of finished jobs (JobSystem::Run)
 //   1. input      systems' InputPhase: UI event handlers fire here
 //   2. update     pending Start, then Update
 //   3. routines   resumed after a frame, a wait in game or real time, a

@@ -5,6 +5,7 @@
 #include <deque>
 #include <set>
 
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 
 namespace eng {
@@ -56,6 +57,7 @@ State& S() {
   static State s;
   return s;
 }
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("input", [] { S() = State{}; });
 
 Touch* FindTouch(int id) {
   for (Touch& t : S().touches)

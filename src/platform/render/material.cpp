@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/render/builtin_shaders.h"
 
 namespace eng {
@@ -42,6 +43,14 @@ struct PropertyIds {
   std::unordered_map<std::string, int> ids;
   std::vector<std::string> names;
 };
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("shader registry and keywords", [] {
+  Registry() = ShaderRegistry{};
+  // A new version, not 1: materials compare it to what they last saw.
+  const uint64_t version = Keywords().version + 1;
+  Keywords() = KeywordState{};
+  Keywords().version = version;
+});
+
 PropertyIds& Ids() {
   static PropertyIds p;
   return p;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/process_state.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
@@ -49,6 +50,24 @@ float QualitySettings::shadowDistance = 40;
 int QualitySettings::targetFrameRate = 60;
 int QualitySettings::vSyncCount = 1;
 float QualitySettings::renderScale = 0.7f;
+
+void QualitySettings::ResetToDefaults() {
+  shadows = ShadowQuality::All;
+  shadowResolution = ShadowResolution::Medium;
+  shadowDistance = 40;
+  targetFrameRate = 60;
+  vSyncCount = 1;
+  renderScale = 0.7f;
+}
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("render, quality and texture settings", [] {
+  RenderSettings::ResetForScene();
+  QualitySettings::ResetToDefaults();
+  TextureSettings::globalMipmapLimit = 0;
+  TextureSettings::anisotropic = false;
+});
+}  // namespace
 
 int QualitySettings::globalTextureMipmapLimit() { return TextureSettings::globalMipmapLimit; }
 void QualitySettings::SetGlobalTextureMipmapLimit(int limit) {

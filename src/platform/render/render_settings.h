@@ -68,6 +68,8 @@ struct QualitySettings {
   static int globalTextureMipmapLimit();
   static void SetGlobalTextureMipmapLimit(int limit);
   static int ShadowMapSize();
+  // The values a fresh start has, before the player's stored options apply.
+  static void ResetToDefaults();
 };
 
 }  // namespace eng

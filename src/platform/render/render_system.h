@@ -56,6 +56,10 @@ class RenderSystem : public EngineSystem {
   // Finishes the GPU after every step of the frame and times it (benchmarks
   // only: it removes all overlap between the CPU and the rasteriser).
   bool profilePhases = false;
+  // Draws the 3D image in the frame that shows it, before the UI, instead of
+  // after the buffer swap for the next frame (see GlRenderSystem::Render).
+  // The GL renderer starts with TRACTOR_SAME_FRAME=1 from the environment.
+  bool sameFrame = false;
 
   // Called by the window host right after the buffer swap: the GL renderer
   // draws the frame's cameras here, for the frame after to show.

@@ -1,5 +1,7 @@
 #include "platform/render/screen.h"
 
+#include "platform/core/process_state.h"
+
 namespace eng {
 namespace {
 struct ScreenState {
@@ -13,6 +15,7 @@ ScreenState& S() {
   static ScreenState s;
   return s;
 }
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("screen", [] { S() = ScreenState{}; });
 }  // namespace
 
 int Screen::width() { return S().width; }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/core/process_state.h"
 #include "platform/render/render_registry.h"
 
 namespace eng {
@@ -23,6 +24,8 @@ TextRasterizer& Installed() {
   static TextRasterizer r = TextMesh::BuiltinRasterize;
   return r;
 }
+[[maybe_unused]] const bool kResetRegistered =
+    ProcessState::AddReset("world-space text rasteriser", [] { Installed() = TextMesh::BuiltinRasterize; });
 }  // namespace
 
 void TextMesh::SetRasterizer(TextRasterizer rasterizer) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/process_state.h"
+
 namespace eng {
 namespace {
 struct BatchState {
@@ -13,6 +15,7 @@ BatchState& B() {
   static BatchState b;
   return b;
 }
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("UI batch", [] { B() = BatchState{}; });
 
 bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
   if (a.has_value() != b.has_value()) return false;

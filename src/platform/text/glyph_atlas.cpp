@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/process_state.h"
 #include "platform/text/font_library.h"
 
 namespace eng {
@@ -14,9 +15,17 @@ uint64_t Key(int faceId, uint32_t glyph, int pixelSize) {
 }
 }  // namespace
 
-GlyphAtlas& GlyphAtlas::Get() {
-  static GlyphAtlas atlas;
+namespace {
+std::unique_ptr<GlyphAtlas>& Shared() {
+  static std::unique_ptr<GlyphAtlas> atlas;
   return atlas;
+}
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("glyph atlas", [] { Shared().reset(); });
+}  // namespace
+
+GlyphAtlas& GlyphAtlas::Get() {
+  if (!Shared()) Shared() = std::make_unique<GlyphAtlas>();
+  return *Shared();
 }
 
 GlyphAtlas::GlyphAtlas(int size)

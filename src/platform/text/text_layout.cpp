@@ -93,7 +93,7 @@ std::vector<Paragraph> Shape(std::string_view text, const TextSettings& s, float
   return paras;
 }
 
-void MeasureLine(Line& line, const Paragraph& para, MetricsCache& metrics, int primaryFace) {
+void MeasureLine(Line& line, const Paragraph& para, MetricsCache& metrics, int primaryFace, int languageFace) {
   line.width = 0;
   line.ascender = line.descender = line.gap = 0;
   size_t visibleEnd = line.end;
@@ -112,10 +112,19 @@ void MeasureLine(Line& line, const Paragraph& para, MetricsCache& metrics, int p
     line.descender = m.descender;
     line.gap = m.lineGap;
   }
+  // A label in a language with taller letters keeps their line height even
+  // when this text has none of them, so a screen's layout does not jump
+  // between strings of one language.
+  if (languageFace > 0) {
+    FontMetrics m = metrics.Get(languageFace, para.pixelSize);
+    line.ascender = std::max(line.ascender, m.ascender);
+    line.descender = std::max(line.descender, m.descender);
+    line.gap = std::max(line.gap, m.lineGap);
+  }
 }
 
 std::vector<Line> BreakLines(const std::vector<Paragraph>& paras, float maxWidth, bool wrap, MetricsCache& metrics,
-                             int primaryFace) {
+                             int primaryFace, int languageFace) {
   std::vector<Line> lines;
   for (size_t pi = 0; pi < paras.size(); ++pi) {
     const Paragraph& p = paras[pi];
@@ -147,7 +156,7 @@ std::vector<Line> BreakLines(const std::vector<Paragraph>& paras, float maxWidth
     }
     lines.push_back(Line{lineStart, p.atoms.size(), pi, 0, 0, 0, 0});
   }
-  for (Line& l : lines) MeasureLine(l, paras[l.para], metrics, primaryFace);
+  for (Line& l : lines) MeasureLine(l, paras[l.para], metrics, primaryFace, languageFace);
   return lines;
 }
 
@@ -175,7 +184,7 @@ Fit Prepare(std::string_view text, const TextSettings& s, float fontSize, Metric
   f.paras = Shape(text, s, fontSize);
   const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1.f;
   bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
-  f.lines = BreakLines(f.paras, s.extents.x * ppu, wrap, metrics, PrimaryFace(s.style));
+  f.lines = BreakLines(f.paras, s.extents.x * ppu, wrap, metrics, PrimaryFace(s.style), s.font ? s.font->id() : 0);
   return f;
 }
 

@@ -32,6 +32,7 @@ struct TextSettings {
   vec2 extents{0.f};        // rectangle size, layout units
   bool bestFit = false;     // largest size in [minSize, maxSize] that fits
   float minSize = 10, maxSize = 40;
+  const FontFace* font = nullptr;  // the language's face: lines are at least its height
 };
 
 struct LaidGlyph {

@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include "platform/core/process_state.h"
 #include "platform/text/utf8.h"
 
 namespace eng {
@@ -26,6 +27,11 @@ TextShaper& TextShaper::Get() {
   static TextShaper shaper;
   return shaper;
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    ProcessState::AddReset("shaped-text cache", [] { TextShaper::Get().ClearCache(); });
+}  // namespace
 
 std::shared_ptr<const ShapedText> TextShaper::Shape(std::string_view text, FontStyle style, int pixelSize) {
   key_.assign(text);

@@ -35,6 +35,7 @@ TextSettings Text::Settings(vec2 extents, float ppu) const {
   s.bestFit = resizeTextForBestFit;
   s.minSize = resizeTextMinSize;
   s.maxSize = resizeTextMaxSize;
+  s.font = font;
   return s;
 }
 
@@ -49,6 +50,7 @@ vec2 Text::preferredSize() const {
   key += static_cast<char>(horizontalOverflow);
   key += supportRichText ? 'r' : 'p';
   key.append(reinterpret_cast<const char*>(&lineSpacing), sizeof(float));
+  key += static_cast<char>(font ? font->id() : 0);
   if (key != prefKey_) {
     prefKey_ = key;
     prefSize_ = PreferredTextSize(text, Settings(vec2(width, 0), ppu));
@@ -68,6 +70,7 @@ void Text::AppendState(std::string& key) const {
   Put(key, verticalOverflow);
   Put(key, lineSpacing);
   Put(key, resizeTextForBestFit);
+  Put(key, font ? font->id() : 0);
   Put(key, resizeTextMinSize);
   Put(key, resizeTextMaxSize);
   Put(key, GlyphAtlas::Get().generation());

@@ -26,6 +26,9 @@ class Text : public Graphic {
   float lineSpacing = 1.f;
   bool resizeTextForBestFit = false;
   float resizeTextMinSize = 10, resizeTextMaxSize = 40;
+  // The face of the label's language (set by the localised-text component):
+  // lines keep at least its height. Letters still take the face that has them.
+  const FontFace* font = nullptr;
 
   // What a reader sees: the text without its rich-text tags.
   std::string visibleText() const;

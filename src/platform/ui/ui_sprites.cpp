@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <vector>
+
+#include "platform/core/job_system.h"
+#include "platform/core/process_state.h"
 
 namespace eng::ui {
 namespace {
@@ -168,31 +170,23 @@ struct Atlas {
     jobs.push_back(Job{r, std::move(shade)});
     return r;
   }
-  // Draws every queued cell, rows spread over the machine's cores: the atlas
-  // is made while the first scene starts, and a single core would take a
-  // noticeable part of that.
+  // Draws every queued cell, rows spread over the job system's workers: the
+  // atlas is made while the first scene starts, and a single core would take
+  // a noticeable part of that.
   void Render() {
     std::vector<std::pair<size_t, int>> rows;
     for (size_t j = 0; j < jobs.size(); ++j)
       for (int y = 0; y < int(jobs[j].rect.height); ++y) rows.emplace_back(j, y);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i; (i = next.fetch_add(1)) < rows.size();) {
-        const Job& job = jobs[rows[i].first];
-        int cy = rows[i].second, w = int(job.rect.width), h = int(job.rect.height);
-        uint8_t* px = rgba.data() + (size_t(job.rect.y + cy) * size + size_t(job.rect.x)) * 4;
-        for (int cx = 0; cx < w; ++cx, px += 4) {
-          vec2 p(cx + 0.5f - w * 0.5f, cy + 0.5f - h * 0.5f);
-          vec4 c = glm::clamp(job.shade(p), vec4(0.f), vec4(1.f));
-          for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(c[k] * 255.f));
-        }
+    JobSystem::ParallelFor(rows.size(), [&](size_t i) {
+      const Job& job = jobs[rows[i].first];
+      int cy = rows[i].second, w = int(job.rect.width), h = int(job.rect.height);
+      uint8_t* px = rgba.data() + (size_t(job.rect.y + cy) * size + size_t(job.rect.x)) * 4;
+      for (int cx = 0; cx < w; ++cx, px += 4) {
+        vec2 p(cx + 0.5f - w * 0.5f, cy + 0.5f - h * 0.5f);
+        vec4 c = glm::clamp(job.shade(p), vec4(0.f), vec4(1.f));
+        for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>(std::lround(c[k] * 255.f));
       }
-    };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    });
     jobs.clear();
   }
 
@@ -215,9 +209,17 @@ std::shared_ptr<Sprite> MakeSprite(std::string name, Rect rect, vec4 border, flo
 
 }  // namespace
 
-UiSprites& UiSprites::Get() {
-  static UiSprites sprites;
+namespace {
+std::unique_ptr<UiSprites>& Shared() {
+  static std::unique_ptr<UiSprites> sprites;
   return sprites;
+}
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("UI sprites", [] { Shared().reset(); });
+}  // namespace
+
+UiSprites& UiSprites::Get() {
+  if (!Shared()) Shared().reset(new UiSprites());  // the constructor is private
+  return *Shared();
 }
 
 std::shared_ptr<Sprite> UiSprites::Icon(std::string_view name) const {

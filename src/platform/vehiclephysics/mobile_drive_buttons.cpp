@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
@@ -16,6 +17,7 @@ namespace eng {
 
 namespace {
 float gTilt = 0;
+[[maybe_unused]] const bool kResetRegistered = ProcessState::AddReset("tilt axis", [] { gTilt = 0; });
 
 float In(const Ref<DriveButton>& b) { return b ? b->input : 0.f; }
 

@@ -256,8 +256,17 @@ GameObject* BuildReferenceTrolley(const ReferenceVehicleOptions& o) {
   // trolley needs to tow straight.
   auto* bed = Child("Bed", shape->transform(), vec3(0, 1.0f, 0.1f))->AddComponent<BoxCollider>();
   bed->SetSize(vec3(2.1f, 0.3f, 3.4f));
-  auto* side = Child("Sides", shape->transform(), vec3(0, 1.35f, 0.1f))->AddComponent<BoxCollider>();
-  side->SetSize(vec3(2.1f, 0.4f, 3.4f));
+  // Four thin walls around the bed (not one block over it), so a load sits
+  // on the bed between them and can still tip over a wall in a hard turn.
+  struct Wall {
+    const char* name;
+    vec3 centre, size;
+  };
+  for (const Wall& w :
+       {Wall{"SideL", {-1.02f, 1.42f, 0.1f}, {0.06f, 0.55f, 3.4f}},
+        Wall{"SideR", {1.02f, 1.42f, 0.1f}, {0.06f, 0.55f, 3.4f}},
+        Wall{"Front", {0, 1.42f, 1.78f}, {2.1f, 0.55f, 0.06f}}, Wall{"Back", {0, 1.42f, -1.58f}, {2.1f, 0.55f, 0.06f}}})
+    Child(w.name, shape->transform(), w.centre)->AddComponent<BoxCollider>()->SetSize(w.size);
   auto* bar = Child("Drawbar", shape->transform(), vec3(0, 0.66f, 2.35f))->AddComponent<BoxCollider>();
   bar->SetSize(vec3(0.16f, 0.12f, 1.1f));
   Child("COM", t, vec3(0, 0.85f, 0.25f));
@@ -283,11 +292,11 @@ GameObject* BuildReferenceTrolley(const ReferenceVehicleOptions& o) {
     if (o.visuals) TyreVisual(model, 0.45f, 0.3f, rubber, rim, false);
   }
   if (o.visuals) {
-    Block("Bed", t, vec3(0, 1.0f, 0.1f), vec3(2.1f, 0.12f, 3.4f), paint);
-    Block("SideL", t, vec3(-1.02f, 1.32f, 0.1f), vec3(0.06f, 0.55f, 3.4f), paint);
-    Block("SideR", t, vec3(1.02f, 1.32f, 0.1f), vec3(0.06f, 0.55f, 3.4f), paint);
-    Block("Front", t, vec3(0, 1.32f, 1.78f), vec3(2.1f, 0.55f, 0.06f), paint);
-    Block("Back", t, vec3(0, 1.32f, -1.58f), vec3(2.1f, 0.55f, 0.06f), paint);
+    Block("Bed", t, vec3(0, 1.09f, 0.1f), vec3(2.1f, 0.12f, 3.4f), paint);
+    Block("SideL", t, vec3(-1.02f, 1.42f, 0.1f), vec3(0.06f, 0.55f, 3.4f), paint);
+    Block("SideR", t, vec3(1.02f, 1.42f, 0.1f), vec3(0.06f, 0.55f, 3.4f), paint);
+    Block("Front", t, vec3(0, 1.42f, 1.78f), vec3(2.1f, 0.55f, 0.06f), paint);
+    Block("Back", t, vec3(0, 1.42f, -1.58f), vec3(2.1f, 0.55f, 0.06f), paint);
     Block("Chassis", t, vec3(0, 0.8f, 0.1f), vec3(1.4f, 0.2f, 3.0f), dark);
     Block("Drawbar", t, vec3(0, 0.66f, 2.35f), vec3(0.14f, 0.1f, 1.2f), dark);
     Block("Axle", t, vec3(0, 0.42f, -0.15f), vec3(1.9f, 0.1f, 0.1f), dark);

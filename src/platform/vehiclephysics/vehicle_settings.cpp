@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/assets.h"
+#include "platform/core/process_state.h"
 
 namespace eng {
 
@@ -11,6 +12,8 @@ VehicleSettings& Storage() {
   return settings;
 }
 bool gLoaded = false;
+[[maybe_unused]] const bool kResetRegistered =
+    ProcessState::AddReset("vehicle settings", [] { VehicleSettings::Reset(); });
 }  // namespace
 
 VehicleSettings& VehicleSettings::Instance() {

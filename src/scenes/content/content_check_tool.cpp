@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "gameflow/build_settings.h"
+#include "localization/localization_check.h"
 #include "platform/app/app_options.h"
 #include "platform/app/host.h"
 #include "platform/core/game_object.h"
@@ -150,7 +152,16 @@ int RunContentCheck(const std::string& contentFolder) {
     GameContent content;
     content.Load(contentFolder);
     if (content.ok()) CheckContentInstances(content, content.library());
+    for (const LocalizationProblem& p : CheckLocalizationTables(contentFolder))
+      content.library().AddError(p.file, p.pointer, p.message);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    eng::content::ContentErrors settingsErrors;
+    const bool settingsOk = BuildSettings::Load(contentFolder, settingsErrors).has_value();
+    if (!settingsOk) {
+      std::fprintf(stderr, "%s", settingsErrors.ToString().c_str());
+      std::fprintf(stderr, "the build settings have %zu problem(s)\n", settingsErrors.size());
+      code = 1;
+    }
     if (content.ok()) {
       auto list = content.vehicleList();
       std::printf("content OK: %zu tractors, %zu item lists, %zu templates, %zu materials (%.0f ms)\n",

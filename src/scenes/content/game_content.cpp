@@ -8,8 +8,10 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/core/process_state.h"
 #include "platform/render/material.h"
 #include "scenes/content/game_readers.h"
+#include "scenes/content/mission_readers.h"
 
 namespace game {
 
@@ -19,10 +21,12 @@ using eng::content::ContentTemplate;
 void RegisterGameContent(ContentLibrary& library) {
   RegisterGameListKinds(library);
   RegisterGameComponentReaders(library);
+  RegisterMissionContent(library);
 }
 
 const std::vector<std::string>& ContentFolders() {
-  static const std::vector<std::string> folders = {"materials", "meshes", "items", "tractors", "characters"};
+  static const std::vector<std::string> folders = {"materials", "meshes",     "items",
+                                                   "tractors",  "characters", "missions"};
   return folders;
 }
 
@@ -84,8 +88,17 @@ void GameContent::Publish() const {
     if (auto l = library_->Find<VehicleListSO>("vehicleLists", n)) eng::Assets::Add<VehicleListSO>(n, l);
 }
 
-const GameContent& ShippedContent() {
+namespace {
+std::unique_ptr<GameContent>& ShippedContentSlot() {
   static std::unique_ptr<GameContent> content;
+  return content;
+}
+[[maybe_unused]] const bool kResetRegistered =
+    eng::ProcessState::AddReset("shipped content cache", [] { ShippedContentSlot().reset(); });
+}  // namespace
+
+const GameContent& ShippedContent() {
+  std::unique_ptr<GameContent>& content = ShippedContentSlot();
   if (!content) {
     content = std::make_unique<GameContent>();
     content->Load(eng::Paths::contentPath());

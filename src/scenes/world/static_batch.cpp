@@ -47,8 +47,8 @@ void StaticBatch::Finish(eng::Transform* parent, const std::vector<std::shared_p
     mesh->name = name;
     mesh->RecalculateBounds();
     mesh->MarkChanged();
-    auto* go = eng::GameObject::Create(name + " " + std::to_string(cx) + "," + std::to_string(cz),
-                                       parent ? parent : nullptr);
+    auto* go =
+        eng::GameObject::Create(name + " " + std::to_string(cx) + "," + std::to_string(cz), parent ? parent : nullptr);
     auto* r = go->AddComponent<eng::MeshRenderer>();
     r->SetMesh(mesh);
     r->SetSharedMaterial(materials[material]);

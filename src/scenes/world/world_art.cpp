@@ -66,11 +66,11 @@ std::shared_ptr<eng::Texture> CropTexture(CropKind kind) {
     float cover;  // share of the row width the plants cover
   };
   static const Look looks[] = {
-      {{0.80f, 0.66f, 0.32f}, {0.52f, 0.42f, 0.28f}, 0.8f},  // wheat, ripening
-      {{0.93f, 0.80f, 0.12f}, {0.34f, 0.46f, 0.16f}, 0.7f},  // mustard in flower over green
-      {{0.42f, 0.30f, 0.20f}, {0.30f, 0.21f, 0.14f}, 0.5f},  // ploughed furrows
-      {{0.24f, 0.42f, 0.14f}, {0.40f, 0.32f, 0.22f}, 0.75f}, // sugarcane
-      {{0.30f, 0.50f, 0.16f}, {0.44f, 0.34f, 0.23f}, 0.55f}, // young green crop
+      {{0.80f, 0.66f, 0.32f}, {0.52f, 0.42f, 0.28f}, 0.8f},   // wheat, ripening
+      {{0.93f, 0.80f, 0.12f}, {0.34f, 0.46f, 0.16f}, 0.7f},   // mustard in flower over green
+      {{0.42f, 0.30f, 0.20f}, {0.30f, 0.21f, 0.14f}, 0.5f},   // ploughed furrows
+      {{0.24f, 0.42f, 0.14f}, {0.40f, 0.32f, 0.22f}, 0.75f},  // sugarcane
+      {{0.30f, 0.50f, 0.16f}, {0.44f, 0.34f, 0.23f}, 0.55f},  // young green crop
   };
   const Look look = looks[static_cast<int>(kind)];
   return MakeTexture(

@@ -22,10 +22,10 @@ namespace game {
 enum WorldMaterialSlot : int { kPropMaterial = 0, kFoliageMaterial = 1, kConcreteMaterial = 2, kSlotCount };
 
 struct WorldMaterials {
-  std::shared_ptr<eng::Material> terrain;   // grass, tinted per vertex
-  std::shared_ptr<eng::Material> asphalt;   // paved roads
-  std::shared_ptr<eng::Material> dirt;      // dirt tracks
-  std::shared_ptr<eng::Material> water;     // rivers and ponds ("_Diffuse" follows the weather)
+  std::shared_ptr<eng::Material> terrain;             // grass, tinted per vertex
+  std::shared_ptr<eng::Material> asphalt;             // paved roads
+  std::shared_ptr<eng::Material> dirt;                // dirt tracks
+  std::shared_ptr<eng::Material> water;               // rivers and ponds ("_Diffuse" follows the weather)
   std::vector<std::shared_ptr<eng::Material>> crops;  // by CropKind
   std::vector<std::shared_ptr<eng::Material>> slots;  // by WorldMaterialSlot
 };

@@ -23,11 +23,11 @@ using eng::vec4;
 
 namespace {
 
-constexpr int kTileCells = 40;        // terrain cells per tile side
-constexpr float kChunk = 160.f;       // metres per static batch chunk
-constexpr float kRoadSkirt = 0.9f;    // metres the road's shoulder reaches beyond its edge
-constexpr float kRoadLift = 0.0f;     // the ribbon sits on the road line
-constexpr float kFieldLift = 0.06f;   // fields float this far above the ground
+constexpr int kTileCells = 40;       // terrain cells per tile side
+constexpr float kChunk = 160.f;      // metres per static batch chunk
+constexpr float kRoadSkirt = 0.9f;   // metres the road's shoulder reaches beyond its edge
+constexpr float kRoadLift = 0.0f;    // the ribbon sits on the road line
+constexpr float kFieldLift = 0.06f;  // fields float this far above the ground
 
 float Smooth(float e0, float e1, float x) {
   float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
@@ -121,15 +121,15 @@ void WorldBuilder::Ground() {
   // Colour per sample (the texture only adds fine detail): meadow
   // patches, dust along the roads, mud on the banks, tilled soil under the
   // fields, darker scrub on the outer hills.
-  const vec3 lush(0.34f, 0.52f, 0.19f), dry(0.56f, 0.55f, 0.29f), dust(0.60f, 0.50f, 0.36f),
-      mud(0.40f, 0.35f, 0.25f), soil(0.47f, 0.37f, 0.26f), scrub(0.28f, 0.40f, 0.21f);
+  const vec3 lush(0.34f, 0.52f, 0.19f), dry(0.56f, 0.55f, 0.29f), dust(0.60f, 0.50f, 0.36f), mud(0.40f, 0.35f, 0.25f),
+      soil(0.47f, 0.37f, 0.26f), scrub(0.28f, 0.40f, 0.21f);
   std::vector<vec4> colors(static_cast<size_t>(n) * n);
   const float half = layout_.river.width * 0.5f;
   for (int zi = 0; zi < n; ++zi)
     for (int xi = 0; xi < n; ++xi) {
       const float x = o + xi * cell, z = o + zi * cell;
-      const float patch = 0.5f + 0.3f * std::sin(x * 0.021f + std::sin(z * 0.017f) * 2.f) +
-                          0.2f * std::sin(z * 0.043f - x * 0.011f);
+      const float patch =
+          0.5f + 0.3f * std::sin(x * 0.021f + std::sin(z * 0.017f) * 2.f) + 0.2f * std::sin(z * 0.043f - x * 0.011f);
       vec3 c = glm::mix(lush, dry, std::clamp(patch, 0.f, 1.f) * 0.7f);
       const vec3 p(x, 0, z);
       if (RoadHit hit = map_->roads.Nearest(p, 12.f))

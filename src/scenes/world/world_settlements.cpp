@@ -42,8 +42,7 @@ struct Dice {
 class Placer {
  public:
   Placer(WorldBuilder& w, vec2 at, float yaw, float ground) : w_(w), yaw_(yaw) {
-    frame_ = glm::translate(eng::mat4(1.f), vec3(at.x, ground, at.y)) *
-             glm::mat4_cast(eng::EulerToQuat({0, yaw, 0}));
+    frame_ = glm::translate(eng::mat4(1.f), vec3(at.x, ground, at.y)) * glm::mat4_cast(eng::EulerToQuat({0, yaw, 0}));
   }
   // A box by its local centre and size.
   void Box(vec3 centre, vec3 size, vec4 color, int material = kPropMaterial) {
@@ -281,11 +280,12 @@ void Bridges(WorldBuilder& w) {
       const vec3 mid = (a + b) * 0.5f;
       const float len = glm::length(b - a) + 0.05f;
       const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
-      const float pitch = -glm::degrees(std::atan2(b.y - a.y, std::max(0.01f, glm::length(vec2(b.x - a.x, b.z - a.z)))));
+      const float pitch =
+          -glm::degrees(std::atan2(b.y - a.y, std::max(0.01f, glm::length(vec2(b.x - a.x, b.z - a.z)))));
       eng::mat4 frame = glm::translate(eng::mat4(1.f), mid) * glm::mat4_cast(eng::EulerToQuat({pitch, yaw, 0}));
       auto box = [&](vec3 c, vec3 size, vec4 color) {
-        w.batch().Add(kConcreteMaterial, *WorldShapes::Get().box, glm::scale(frame * glm::translate(eng::mat4(1.f), c), size),
-                      color);
+        w.batch().Add(kConcreteMaterial, *WorldShapes::Get().box,
+                      glm::scale(frame * glm::translate(eng::mat4(1.f), c), size), color);
       };
       box({0, -0.55f, 0}, {road.width + 1.6f, 1.0f, len}, concrete);
       for (float side : {-1.f, 1.f}) {
@@ -302,10 +302,10 @@ void Bridges(WorldBuilder& w) {
       const vec3 at = road.PointAt(s);
       const float bed = map.terrain.HeightAt(at.x, at.z) - 0.5f, top = at.y - 1.f;
       if (top - bed < 0.5f) continue;
-      w.batch().Add(kConcreteMaterial, *WorldShapes::Get().cylinder,
-                    glm::scale(glm::translate(eng::mat4(1.f), vec3(at.x, (top + bed) * 0.5f, at.z)),
-                               vec3(1.4f, top - bed, 1.4f)),
-                    concrete * 0.9f);
+      w.batch().Add(
+          kConcreteMaterial, *WorldShapes::Get().cylinder,
+          glm::scale(glm::translate(eng::mat4(1.f), vec3(at.x, (top + bed) * 0.5f, at.z)), vec3(1.4f, top - bed, 1.4f)),
+          concrete * 0.9f);
     }
     w.mutableStats().props++;
   }
@@ -331,8 +331,7 @@ void Fence(WorldBuilder& w, vec2 a, vec2 b, float gap, bool solid) {
     for (float h : {0.55f, 1.0f}) {
       eng::mat4 r = glm::translate(eng::mat4(1.f), vec3(m.x, (g + gq) * 0.5f + h, m.y)) *
                     glm::mat4_cast(eng::EulerToQuat({pitch, yaw, 0}));
-      w.batch().Add(kPropMaterial, *WorldShapes::Get().box, glm::scale(r, vec3(0.06f, 0.1f, seg + 0.1f)),
-                    kWood * 0.9f);
+      w.batch().Add(kPropMaterial, *WorldShapes::Get().box, glm::scale(r, vec3(0.06f, 0.1f, seg + 0.1f)), kWood * 0.9f);
     }
   }
   if (solid)
@@ -347,7 +346,8 @@ void Boundary(WorldBuilder& w, float f) {
   for (int i = 0; i < 4; ++i) {
     const vec2 a = corners[i], b = corners[(i + 1) % 4];
     const int pieces = 16;
-    for (int k = 0; k < pieces; ++k) Fence(w, glm::mix(a, b, k / float(pieces)), glm::mix(a, b, (k + 1) / float(pieces)), 4.f, true);
+    for (int k = 0; k < pieces; ++k)
+      Fence(w, glm::mix(a, b, k / float(pieces)), glm::mix(a, b, (k + 1) / float(pieces)), 4.f, true);
   }
 }
 

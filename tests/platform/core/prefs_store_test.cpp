@@ -79,7 +79,7 @@ TEST(PrefsStore, ValuesSurviveReopeningTheFile) {
 TEST(PrefsStore, DamagedFileIsSetAsideAndTheGameStartsWithDefaults) {
   const std::vector<std::pair<const char*, std::string>> damages = {
       {"not a database", std::string(4096, 'x')},
-      {"truncated header", std::string("SQLite format 3\0\x10\x00", 20)},
+      {"truncated header", std::string("SQLite format 3\0\x10\x00", 18)},
   };
   for (const auto& [what, bytes] : damages) {
     SCOPED_TRACE(what);
@@ -88,7 +88,8 @@ TEST(PrefsStore, DamagedFileIsSetAsideAndTheGameStartsWithDefaults) {
     { std::ofstream(path, std::ios::binary) << bytes; }
     LogCapture log;
     UseStore use(SqlitePrefsBackend::Open(path));
-    EXPECT_TRUE(log.Contains("damaged or unreadable", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("is damaged", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("moved it to", LogLevel::Error));
     EXPECT_EQ(PrefsStore::GetInt("TOTAL_CURRENCY", 100000), 100000);
     PrefsStore::SetInt("k", 3);
     EXPECT_EQ(PrefsStore::GetInt("k"), 3);

@@ -2,18 +2,15 @@
 // vertex array. The per-instance model matrix attributes (4..7) are enabled
 // here and pointed at the frame's instance buffer by each draw. Large
 // sub-meshes go up as spatial clusters; meshes of many triangles get their
-// levels of detail from a worker thread and append them to the index buffer
+// levels of detail from a job and append them to the index buffer
 // when they are ready, so no frame waits for the simplification.
 
 #include <epoxy/gl.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <vector>
 
+#include "platform/core/job_system.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_state.h"
 #include "platform/render/mesh.h"
@@ -21,8 +18,7 @@
 
 namespace eng {
 
-// A simplification on the worker thread; the mesh and the worker share it,
-// so a mesh destroyed meanwhile costs nothing but the wasted work.
+// A simplification made by a job; the mesh owns it, the job only looks.
 struct MeshLodJob {
   SimplifyInput input;  // with normals; the shadow levels are made without
   std::vector<float> errors;
@@ -37,53 +33,25 @@ struct GpuVertex {
   float p[3], n[3], uv[2], c[4];
 };
 
-// One background thread, started on first use, works through the jobs in order.
-class LodWorker {
- public:
-  static LodWorker& Instance() {
-    static LodWorker* w = new LodWorker();  // never destroyed: its detached thread may outlive main()
-    return *w;
-  }
-  void Submit(std::shared_ptr<MeshLodJob> job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(job));
-    if (!started_) {
-      started_ = true;
-      std::thread([this] { Work(); }).detach();
-    }
-    wake_.notify_one();
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      std::shared_ptr<MeshLodJob> job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return !queue_.empty(); });
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      if (job.use_count() > 1) {  // else its mesh is gone
-        job->levels = SimplifyLevels(job->input, job->errors);
-        job->input.normals.clear();
-        job->shadowLevels = SimplifyLevels(job->input, job->errors);
-      }
-      job->done = true;
-    }
-  }
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::shared_ptr<MeshLodJob>> queue_;
-  bool started_ = false;
-};
+// Makes the levels on a worker. The job holds the work only weakly: a mesh
+// destroyed (or re-uploaded) meanwhile costs nothing but a skipped job.
+void SubmitLodJob(const std::shared_ptr<MeshLodJob>& job) {
+  JobSystem::Submit([weak = std::weak_ptr<MeshLodJob>(job)] {
+    std::shared_ptr<MeshLodJob> j = weak.lock();
+    if (!j) return;
+    j->levels = SimplifyLevels(j->input, j->errors);
+    j->input.normals.clear();
+    j->shadowLevels = SimplifyLevels(j->input, j->errors);
+    j->done.store(true, std::memory_order_release);
+  });
+}
 
 }  // namespace
 
 unsigned Mesh::gpuVertexArray() {
   if (!gl::ContextReady()) return 0;
   if (vao_ && uploadedVersion_ == version_) {
-    if (lodJob_ && lodJob_->done) {
+    if (lodJob_ && lodJob_->done.load(std::memory_order_acquire)) {
       // The levels are ready: append them after the mesh's own indices.
       if (lodJob_->version == version_ && (!lodJob_->levels.empty() || !lodJob_->shadowLevels.empty())) {
         std::vector<uint32_t> all = uploadedIndices_;
@@ -156,7 +124,7 @@ unsigned Mesh::gpuVertexArray() {
     job->version = version_;
     lodJob_ = job;
     uploadedIndices_ = idx;
-    LodWorker::Instance().Submit(std::move(job));
+    SubmitLodJob(job);
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);

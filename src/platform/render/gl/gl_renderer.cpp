@@ -17,14 +17,15 @@
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
+#include <cstdlib>
 
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/render/gl/gl_culling.h"
 #include "platform/render/gl/gl_state.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -39,137 +40,7 @@ RenderSystem* AddGlRenderSystem(Runtime& runtime) { return runtime.AddSystem<gl:
 
 namespace gl {
 
-struct FrameData {
-  mat4 viewProj, invViewProj, shadowMatrix;
-  vec4 cameraPos, sunDir, sunColor, ambientSky, ambientEquator, ambientGround, fogColor, fogParams, shadowParams,
-      skyTop, skyHorizon, skyGround;
-  int lightCount[4];
-  vec4 lightPos[8], lightColor[8], lightDir[8];
-};
-
 namespace {
-
-double NowMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double CpuMs(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-// CPU time of the whole process, every thread (phase profiling only).
-double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
-double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
-
-struct Planes {
-  vec4 p[6];
-};
-Planes FrustumPlanes(const mat4& m) {
-  Planes f;
-  const mat4 t = glm::transpose(m);  // rows of m
-  f.p[0] = t[3] + t[0];
-  f.p[1] = t[3] - t[0];
-  f.p[2] = t[3] + t[1];
-  f.p[3] = t[3] - t[1];
-  f.p[4] = t[3] + t[2];
-  f.p[5] = t[3] - t[2];
-  return f;
-}
-bool BoxVisible(const Planes& f, const Bounds& b) {
-  for (const vec4& p : f.p) {
-    vec3 n(p);
-    float d = glm::dot(n, b.center) + p.w;
-    float r = glm::dot(glm::abs(n), b.extents);
-    if (d + r < 0) return false;
-  }
-  return true;
-}
-// Whether a box moved any distance along `dir` meets the planes' inside: a
-// plane it is wholly outside of rules it out unless `dir` heads inwards.
-bool SweptVisible(const Planes& f, const Bounds& b, vec3 dir) {
-  for (const vec4& p : f.p) {
-    vec3 n(p);
-    if (glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents) < 0 && glm::dot(n, dir) <= 0) return false;
-  }
-  return true;
-}
-
-bool SphereVisible(const Planes& f, vec3 c, float radius) {
-  for (const vec4& p : f.p) {
-    vec3 n(p);
-    if (glm::dot(n, c) + p.w < -radius * glm::length(n)) return false;
-  }
-  return true;
-}
-
-// Draws sub-mesh `subMesh` of `mesh` (-1: all of it) at level of detail
-// `lod` for `instances` instances whose model matrices are bound. A lone
-// instance of a clustered mesh draws only the clusters inside `planes` (and,
-// swept along `sweep`, inside `sweptInto`: the shadow casters), neighbouring
-// runs as one draw. Returns the draw calls and triangles issued.
-std::pair<int, long> DrawGeometry(Mesh& mesh, int subMesh, int lod, GLsizei instances, const mat4& model,
-                                  const Planes& planes, const Planes* sweptInto = nullptr, vec3 sweep = vec3(0)) {
-  const bool shadow = sweptInto != nullptr;
-  int calls = 0;
-  long triangles = 0;
-  auto draw = [&](uint32_t first, uint32_t count) {
-    if (count == 0) return;
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(uint32_t)), instances);
-    ++calls;
-    triangles += static_cast<long>(count / 3) * instances;
-  };
-  auto drawSubMesh = [&](int s) {
-    const SubMesh sm = mesh.subMesh(s);
-    const auto& clusters = mesh.clusters(s);
-    if (clusters.empty() || instances != 1) {
-      draw(sm.firstIndex, sm.indexCount);
-      return;
-    }
-    uint32_t runFirst = 0, runCount = 0;
-    for (const Mesh::Cluster& c : clusters) {
-      Bounds b;
-      b.center = vec3(model * vec4(c.bounds.center, 1));
-      for (int i = 0; i < 3; ++i)
-        b.extents[i] = std::abs(model[0][i]) * c.bounds.extents.x + std::abs(model[1][i]) * c.bounds.extents.y +
-                       std::abs(model[2][i]) * c.bounds.extents.z;
-      if (!BoxVisible(planes, b) || (sweptInto && !SweptVisible(*sweptInto, b, sweep))) continue;
-      if (runCount && runFirst + runCount == c.firstIndex) {
-        runCount += c.indexCount;
-      } else {
-        draw(runFirst, runCount);
-        runFirst = c.firstIndex;
-        runCount = c.indexCount;
-      }
-    }
-    draw(runFirst, runCount);
-  };
-  if (lod > 0 && lod <= static_cast<int>(mesh.lods(shadow).size())) {
-    // A coarser level: drawn whole, it is small on screen.
-    const Mesh::Lod& l = mesh.lods(shadow)[lod - 1];
-    if (subMesh < 0)
-      draw(l.firstIndex, l.indexCount);
-    else if (subMesh < static_cast<int>(l.subMeshes.size()))
-      draw(l.subMeshes[subMesh].firstIndex, l.subMeshes[subMesh].indexCount);
-  } else if (subMesh >= 0) {
-    drawSubMesh(subMesh);
-  } else {
-    bool clustered = false;
-    for (int s = 0; s < mesh.subMeshCount(); ++s) clustered |= !mesh.clusters(s).empty();
-    if (!clustered || instances != 1)
-      draw(0, static_cast<uint32_t>(mesh.indices.size()));
-    else
-      for (int s = 0; s < mesh.subMeshCount(); ++s) drawSubMesh(s);
-  }
-  return {calls, triangles};
-}
-
-float MaxScale(const mat4& m) {
-  return std::sqrt(
-      std::max({glm::dot(vec3(m[0]), vec3(m[0])), glm::dot(vec3(m[1]), vec3(m[1])), glm::dot(vec3(m[2]), vec3(m[2]))}));
-}
 
 void ScaledSize(float scale, int& w, int& h) {
   QualitySettings::ScaledSize(Screen::width(), Screen::height(), scale, w, h);
@@ -198,6 +69,7 @@ GlRenderSystem::GlRenderSystem() {
   glDepthFunc(GL_LEQUAL);
   CreateEffectResources();
   defaultSky_ = Material::Create("Skybox/Gradient");
+  if (const char* e = std::getenv("TRACTOR_SAME_FRAME"); e && *e && *e != '0') sameFrame = true;
 }
 
 GlRenderSystem::~GlRenderSystem() {
@@ -255,39 +127,29 @@ void GlRenderSystem::SetCull(CullMode mode) {
   }
 }
 
-void GlRenderSystem::MarkPhase(double RenderStats::Phases::*slot) {
-  if (!profilePhases) return;
-  glFinish();
-  double t = NowMs(), c = ProcessCpuMs();
-  stats_.phaseMs.*slot += t - phaseMark_;
-  stats_.phaseCpuMs.*slot += c - phaseCpuMark_;
-  phaseMark_ = t;
-  phaseCpuMark_ = c;
-}
-
-void GlRenderSystem::StartPhases() {
-  if (!profilePhases) return;
-  phaseMark_ = NowMs();
-  phaseCpuMark_ = ProcessCpuMs();
-}
-
 void GlRenderSystem::Render() {
-  frameStart_ = NowMs();
-  const double cpuStart = ThreadCpuMs();
+  frameStart_ = Clock::NowMs();
+  const double cpuStart = Clock::ThreadCpuMs();
   StartPhases();
   stats_ = RenderStats{};
   blend_ = zWrite_ = zTest_ = cull_ = -1;
   // Show the image the last frame drew; this frame's cameras draw after the
   // buffer swap (AfterPresent), so the rasteriser's threads work on them
-  // while the main thread runs the next frame's game code. Without such an
-  // image (the first frame, a new size) the cameras draw now.
+  // while the main thread runs the next frame's game code. The price: the
+  // 3D image on screen is one frame older than the UI drawn over it (about
+  // 16 ms at 60 fps; a tapped button reacts at once, the world a frame
+  // later). With a software rasteriser that overlap is worth most of a
+  // frame; on a real GPU the driver queues the work anyway, so sameFrame
+  // (TRACTOR_SAME_FRAME=1) draws the cameras now, in the frame that shows
+  // them. Without a finished image (the first frame, a new size) the
+  // cameras draw now as well.
   std::vector<Camera*> cams = Camera::allCameras();
   bool screenCameras = false;
   for (Camera* cam : cams) screenCameras |= !cam->targetTexture;
   int w, h;
   ScaledSize(std::clamp(QualitySettings::renderScale, 0.25f, 1.f), w, h);
   const bool ready = finished_ && finished_->width() == w && finished_->height() == h;
-  deferred_ = !cams.empty() && (ready || !screenCameras);
+  deferred_ = !sameFrame && !cams.empty() && (ready || !screenCameras);
   if (!deferred_) {
     DrawFrame(screenCameras ? NextScreenImage(w, h) : nullptr);
     if (screenCameras) finished_ = screenImage_;
@@ -305,15 +167,15 @@ void GlRenderSystem::Render() {
     PresentScreenImage(finished_);
   }
   MarkPhase(&RenderStats::Phases::post);
-  stats_.cpuSubmitMs = NowMs() - frameStart_;
-  stats_.mainCpuMs = ThreadCpuMs() - cpuStart;
+  stats_.cpuSubmitMs = Clock::NowMs() - frameStart_;
+  stats_.mainCpuMs = Clock::ThreadCpuMs() - cpuStart;
   frameOpen_ = true;
 }
 
 void GlRenderSystem::AfterPresent() {
   if (!frameOpen_) return;
   frameOpen_ = false;
-  const double t = NowMs(), c = ThreadCpuMs();
+  const double t = Clock::NowMs(), c = Clock::ThreadCpuMs();
   StartPhases();
   if (deferred_) {
     bool screenCameras = false;
@@ -325,12 +187,12 @@ void GlRenderSystem::AfterPresent() {
     screenImage_ = nullptr;
     glFlush();  // hand the frame to the rasteriser now, not at the next swap
   }
-  stats_.cpuSubmitMs += NowMs() - t;
-  stats_.mainCpuMs += ThreadCpuMs() - c;
+  stats_.cpuSubmitMs += Clock::NowMs() - t;
+  stats_.mainCpuMs += Clock::ThreadCpuMs() - c;
   if (measureGpu) {
-    double g = NowMs();
+    double g = Clock::NowMs();
     glFinish();
-    stats_.gpuWaitMs = NowMs() - g;
+    stats_.gpuWaitMs = Clock::NowMs() - g;
   }
 }
 
@@ -392,12 +254,12 @@ void GlRenderSystem::RenderCamera(Camera& camera) {
 }
 
 void GlRenderSystem::EndFrame() {
-  double t = NowMs(), c = ThreadCpuMs();
+  double t = Clock::NowMs(), c = Clock::ThreadCpuMs();
   StartPhases();
   DrawOverlay();
   MarkPhase(&RenderStats::Phases::overlay);
-  stats_.cpuSubmitMs += NowMs() - t;
-  stats_.mainCpuMs += ThreadCpuMs() - c;
+  stats_.cpuSubmitMs += Clock::NowMs() - t;
+  stats_.mainCpuMs += Clock::ThreadCpuMs() - c;
 }
 
 void GlRenderSystem::BindTarget(RenderTexture* target, const Rect& vp) {
@@ -414,154 +276,6 @@ void GlRenderSystem::BindInstances(GLint first) {
   for (GLuint i = 0; i < 4; ++i)
     glVertexAttribPointer(kModel0 + i, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
                           reinterpret_cast<void*>(static_cast<size_t>(first) * sizeof(mat4) + i * sizeof(vec4)));
-}
-
-void GlRenderSystem::PrepareShadows(Camera* main) {
-  shadowMode_ = 0;
-  Light* sun = RenderSettings::ActiveSun();
-  if (!main || !sun || sun->shadows == LightShadows::None || QualitySettings::shadows == ShadowQuality::Disable ||
-      sun->intensity <= 0)
-    return;
-  shadowMode_ = (QualitySettings::shadows == ShadowQuality::HardOnly || sun->shadows == LightShadows::Hard) ? 1 : 2;
-  int size = QualitySettings::ShadowMapSize();
-  if (size != shadowSize_) {
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    // 16 bits: half the memory to clear, write and sample of a 24-bit map,
-    // and still millimetres of depth across the map's range.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    shadowSize_ = size;
-  }
-  // Fit a sphere around the part of the view the shadows reach, so the map
-  // does not swim as the camera turns, and snap it to whole texels.
-  float dist = std::max(1.f, QualitySettings::shadowDistance);
-  float n = main->nearClipPlane, f = std::min(main->farClipPlane, dist);
-  vec3 camPos = main->transform()->position();
-  vec3 fwd = main->transform()->forward();
-  float tanY = std::tan(glm::radians(main->fieldOfView) * 0.5f), tanX = tanY * main->aspect();
-  float centreZ = 0.5f * (n + f);
-  vec3 centre = camPos + fwd * centreZ;
-  float radius = glm::length(vec3(tanX * f, tanY * f, f - centreZ));
-  radius = std::ceil(radius * 4.f) / 4.f;
-  vec3 lightDir = sun->transform()->forward();  // the way the light travels
-  vec3 up = std::abs(lightDir.y) > 0.99f ? kForward : kUp;
-  mat4 view = glm::lookAtLH(vec3(0), lightDir, up);
-  float texel = 2 * radius / shadowSize_;
-  shadowTexelMetres_ = texel;
-  vec3 lc = vec3(view * vec4(centre, 1));
-  lc.x = std::floor(lc.x / texel) * texel;
-  lc.y = std::floor(lc.y / texel) * texel;
-  // Casters up to 100 m towards the sun still throw shadows into the sphere.
-  mat4 proj =
-      glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - 100.f, lc.z + radius);
-  shadowViewProj_ = proj * view;
-  mat4 bias = glm::translate(mat4(1.f), vec3(0.5f)) * glm::scale(mat4(1.f), vec3(0.5f));
-  shadowMatrix_ = bias * shadowViewProj_;
-  // The part of the view the shadows reach, for casting only what can throw
-  // a shadow into it: the map's square holds much that does not.
-  {
-    float nearZ = std::max(1e-3f, n), farZ = std::max(nearZ + 1e-3f, f);
-    mat4 sliceProj = main->orthographic ? glm::orthoLH_NO(-main->orthographicSize * main->aspect(),
-                                                          main->orthographicSize * main->aspect(),
-                                                          -main->orthographicSize, main->orthographicSize, nearZ, farZ)
-                                        : glm::perspectiveLH_NO(glm::radians(std::clamp(main->fieldOfView, 1.f, 179.f)),
-                                                                main->aspect(), nearZ, farZ);
-    shadowSlice_ = sliceProj * main->worldToCameraMatrix();
-    shadowLightDir_ = lightDir;
-  }
-  shadowTexel_ = 1.f / shadowSize_;
-  RenderShadowMap();
-}
-
-void GlRenderSystem::RenderShadowMap() {
-  const double prepStart = NowMs();
-  Planes planes = FrustumPlanes(shadowViewProj_);
-  const Planes slice = FrustumPlanes(shadowSlice_);
-  // Levels' error bounds run about twice their real error (mesh_simplify.h):
-  // shadows take the coarsest within a texel of the map and 2 cm, which
-  // keeps thin parts in shape.
-  const float lodError = std::min(0.02f, shadowTexelMetres_);
-  items_.clear();
-  Program* prog = programs_.Get(*Shader::Find("Standard"), nullptr, 0, true);
-  if (!prog) {
-    shadowMode_ = 0;
-    return;
-  }
-  for (MeshRenderer* r : MeshRenderer::all()) {
-    if (!r->castShadows || !r->mesh() || r->sharedMaterials().empty()) continue;
-    Material* m = r->sharedMaterials()[0].get();
-    if (!m || !m->shader()->desc().castsShadows || m->renderQueue() >= RenderQueue::Transparent) continue;
-    const Bounds bounds = r->bounds();
-    if (!BoxVisible(planes, bounds) || !SweptVisible(slice, bounds, shadowLightDir_)) continue;
-    // The map holds the faces turned away from the sun (two-sided materials:
-    // both). The ground and other open surfaces facing the sun then cost
-    // nothing here (at 2048 texels the ground alone took a third of the
-    // pass), and a lit face is never compared with itself, so it needs no
-    // depth offset against acne; the shader's normal offset is enough. The
-    // price: an open single-sided surface casts no shadow from its front.
-    // Closed shapes (every generated mesh but planes and heightmaps) are exact.
-    const bool twoSided = m->shader()->desc().cull == CullMode::Off;
-    Mesh* mesh = r->mesh().get();
-    const int lod = mesh->LodFor(lodError / MaxScale(r->transform()->localToWorldMatrix()), true);
-    uint64_t key = (reinterpret_cast<uint64_t>(mesh) >> 1) | (twoSided ? 1ull << 63 : 0);
-    items_.push_back(DrawItem{key, float(lod), r, mesh, m, prog, twoSided ? 1 : 0, lod});
-  }
-  std::sort(items_.begin(), items_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.lod < b.lod; });
-  instanceData_.clear();
-  batches_.clear();
-  for (const DrawItem& it : items_) {
-    if (batches_.empty() || batches_.back().mesh != it.mesh || batches_.back().subMesh != it.subMesh ||
-        batches_.back().lod != it.lod)
-      batches_.push_back(
-          Batch{prog, nullptr, it.mesh, it.subMesh, static_cast<GLint>(instanceData_.size() / 16), 0, 0, it.lod});
-    const mat4& m = it.renderer->transform()->localToWorldMatrix();
-    instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
-    ++batches_.back().instances;
-  }
-  stats_.cpuPrepareMs += NowMs() - prepStart;
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glDisable(GL_SCISSOR_TEST);
-  ShaderDesc casterState;  // opaque, depth write
-  ApplyState(casterState);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  FrameData fd{};
-  fd.viewProj = shadowViewProj_;
-  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo_);
-  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameData), &fd, GL_DYNAMIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-               GL_STREAM_DRAW);
-  glUseProgram(prog->id);
-  for (const Batch& b : batches_) {
-    GLuint vao = b.mesh->gpuVertexArray();
-    if (!vao) continue;
-    SetCull(b.subMesh ? CullMode::Off : CullMode::Front);
-    glBindVertexArray(vao);
-    BindInstances(b.firstInstance);
-    const mat4& model = *reinterpret_cast<const mat4*>(&instanceData_[static_cast<size_t>(b.firstInstance) * 16]);
-    auto [calls, tris] = DrawGeometry(*b.mesh, -1, b.lod, b.instances, model, planes, &slice, shadowLightDir_);
-    stats_.shadowDrawCalls += calls;
-    stats_.drawCalls += calls;
-    stats_.shadowTriangles += tris;
-  }
-  glBindVertexArray(0);
-  MarkPhase(&RenderStats::Phases::shadow);
 }
 
 void GlRenderSystem::UploadFrame(const Camera& cam, const mat4& viewProj) {
@@ -754,161 +468,6 @@ void GlRenderSystem::DrawCamera(Camera& cam, bool withEffects) {
     cameraViewport_ = Rect{};
   }
   glDisable(GL_SCISSOR_TEST);
-}
-
-void GlRenderSystem::DrawScene(Camera& cam, const mat4& viewProj) {
-  DrawMeshes(cam, viewProj, false);
-  MarkPhase(&RenderStats::Phases::opaque);
-  if (skyProgram_) DrawSky(cam);
-  MarkPhase(&RenderStats::Phases::sky);
-  DrawMeshes(cam, viewProj, true);
-  MarkPhase(&RenderStats::Phases::transparent);
-  DrawLines(cam);
-  DrawParticles(cam);
-  DrawTexts(cam);
-  DrawFlares(cam, viewProj);
-  MarkPhase(&RenderStats::Phases::effects);
-}
-
-void GlRenderSystem::DrawMeshes(Camera& cam, const mat4& viewProj, bool transparentPass) {
-  const double prepStart = NowMs();
-  const Planes planes = FrustumPlanes(viewProj);
-  const vec3 camPos = cam.transform()->position();
-  const uint32_t noShadows = sceneVariant_ & ~(kShadowsHard | kShadowsSoft);
-  items_.clear();
-  for (MeshRenderer* r : MeshRenderer::all()) {
-    Mesh* mesh = r->mesh().get();
-    if (!mesh || r->sharedMaterials().empty()) continue;
-    if (!(cam.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
-    Bounds b = r->bounds();
-    if (!BoxVisible(planes, b)) {
-      if (!transparentPass) ++stats_.renderersCulled;
-      continue;
-    }
-    const auto& mats = r->sharedMaterials();
-    uint32_t variant = r->receiveShadows ? sceneVariant_ : noShadows;
-    // Only renderers a lamp reaches run the light loop: every pixel of a
-    // draw pays for it, lit or not.
-    if (variant & kPointLights) {
-      bool reached = false;
-      for (const vec4& l : viewLights_) {
-        vec3 d = glm::max(glm::abs(vec3(l) - b.center) - b.extents, vec3(0));
-        if (glm::dot(d, d) < l.w * l.w) {
-          reached = true;
-          break;
-        }
-      }
-      if (!reached) variant &= ~uint32_t{kPointLights};
-    }
-    // Opaque: the distance to the far side of the bounds, so large surfaces
-    // (ground, terrain) come after the objects standing on them.
-    // Transparent: to the centre, drawn far to near.
-    const float centre = glm::length(b.center - camPos);
-    const float d = transparentPass ? centre : centre + glm::length(b.extents);
-    // The coarsest level of detail whose error bound stays within a pixel
-    // at the renderer's nearest point (the real error is about half that).
-    int lod = 0;
-    if (!mesh->lods().empty()) {
-      const float nearest = std::max(0.f, centre - glm::length(b.extents));
-      const float perPixel = pixelFlat_ + pixelSlope_ * nearest;
-      lod = mesh->LodFor(perPixel / MaxScale(r->transform()->localToWorldMatrix()));
-    }
-    bool any = false;
-    for (int s = 0; s < mesh->subMeshCount(); ++s) {
-      Material* m = mats[std::min<size_t>(s, mats.size() - 1)].get();
-      if (!m) continue;
-      bool transparent = m->renderQueue() >= RenderQueue::Transparent;
-      if (transparent != transparentPass) continue;
-      Program* p = programs_.Get(*m->shader(), m,
-                                 variant | (HasMainTexture(*m) ? uint32_t{kMainTex} : 0u) |
-                                     (mesh->HasVertexColors() ? uint32_t{kVertexColor} : 0u));
-      if (!p) continue;
-      uint64_t key;
-      if (transparentPass) {
-        // Queue first, then far to near.
-        uint32_t dk = 0xFFFFFFFFu - static_cast<uint32_t>(std::min(d, 1e5f) * 1000.f);
-        key = (static_cast<uint64_t>(m->renderQueue()) << 32) | dk;
-      } else {
-        key = (static_cast<uint64_t>(m->renderQueue()) << 48) | (static_cast<uint64_t>(p->id & 0xFFF) << 36) |
-              (static_cast<uint64_t>(m->id() & 0xFFFF) << 20) | (reinterpret_cast<uintptr_t>(mesh) >> 4 & 0xFFFF0) |
-              static_cast<uint64_t>(s & 0xF);
-      }
-      items_.push_back(DrawItem{key, d, r, mesh, m, p, s, lod});
-      any = true;
-    }
-    if (any) ++stats_.renderersDrawn;
-  }
-  if (items_.empty()) {
-    stats_.cpuPrepareMs += NowMs() - prepStart;
-    return;
-  }
-  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.key != b.key) return a.key < b.key;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;  // the key only holds part of the mesh address
-    if (a.material != b.material) return a.material < b.material;
-    if (a.program != b.program) return a.program < b.program;
-    if (a.lod != b.lod) return a.lod < b.lod;
-    return a.distance < b.distance;  // near instances first within a batch
-  });
-  instanceData_.clear();
-  batches_.clear();
-  for (const DrawItem& it : items_) {
-    if (transparentPass || batches_.empty() || batches_.back().mesh != it.mesh ||
-        batches_.back().material != it.material || batches_.back().subMesh != it.subMesh ||
-        batches_.back().program != it.program || batches_.back().lod != it.lod)
-      batches_.push_back(Batch{it.program, it.material, it.mesh, it.subMesh,
-                               static_cast<GLint>(instanceData_.size() / 16), 0, it.distance, it.lod});
-    const mat4& m = it.renderer->transform()->localToWorldMatrix();
-    instanceData_.insert(instanceData_.end(), &m[0][0], &m[0][0] + 16);
-    ++batches_.back().instances;
-  }
-  if (!transparentPass) {
-    // Nearest batch first within each queue: the depth test then rejects
-    // what it hides before the rasteriser shades it.
-    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
-      int qa = a.material->renderQueue(), qb = b.material->renderQueue();
-      if (qa != qb) return qa < qb;
-      return a.distance < b.distance;
-    });
-  }
-  stats_.cpuPrepareMs += NowMs() - prepStart;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-               GL_STREAM_DRAW);
-  Program* boundProgram = nullptr;
-  Material* boundMaterial = nullptr;
-  for (const Batch& b : batches_) {
-    GLuint vao = b.mesh->gpuVertexArray();
-    if (!vao) continue;
-    if (b.program != boundProgram) {
-      glUseProgram(b.program->id);
-      boundProgram = b.program;
-      boundMaterial = nullptr;
-    }
-    if (b.material != boundMaterial) {
-      ApplyState(b.material->shader()->desc());
-      programs_.BindMaterial(*b.program, b.material);
-      boundMaterial = b.material;
-    }
-    glBindVertexArray(vao);
-    BindInstances(b.firstInstance);
-    const mat4& model = *reinterpret_cast<const mat4*>(&instanceData_[static_cast<size_t>(b.firstInstance) * 16]);
-    auto [calls, tris] = DrawGeometry(*b.mesh, b.subMesh, b.lod, b.instances, model, planes);
-    stats_.drawCalls += calls;
-    if (!transparentPass) ++stats_.batches;
-    stats_.triangles += tris;
-  }
-}
-
-void GlRenderSystem::DrawSky(Camera&) {
-  Material* sky = RenderSettings::skybox ? RenderSettings::skybox.get() : defaultSky_.get();
-  Program* p = skyProgram_;
-  glUseProgram(p->id);
-  ApplyState(sky->shader()->desc());
-  programs_.BindMaterial(*p, sky);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
 }
 
 }  // namespace gl

@@ -1,7 +1,10 @@
 #pragma once
-// Internal to the GL backend: the renderer's state, split over
-// gl_renderer.cpp (frame, shadows, meshes, sky) and gl_effects.cpp (lines,
-// particles, text, flares, post effects, the UI overlay).
+// Internal to the GL backend: the renderer's state, split by concern over
+// gl_renderer.cpp (the frame, state cache, cameras), gl_shadows.cpp (the
+// sun's shadow map), gl_meshes.cpp (culling, levels of detail, batching, the
+// sky), gl_culling.cpp (view-volume tests, cluster drawing),
+// gl_frame_stats.cpp (phase timers) and gl_effects.cpp (lines, particles,
+// text, flares, post effects, the UI overlay).
 
 #include <epoxy/gl.h>
 
@@ -20,7 +23,14 @@ class MeshRenderer;
 
 namespace eng::gl {
 
-struct FrameData;  // the std140 block, see gl_renderer.cpp
+// The per-camera uniform block (std140; the shaders' FrameData in gl_program.cpp).
+struct FrameData {
+  mat4 viewProj, invViewProj, shadowMatrix;
+  vec4 cameraPos, sunDir, sunColor, ambientSky, ambientEquator, ambientGround, fogColor, fogParams, shadowParams,
+      skyTop, skyHorizon, skyGround;
+  int lightCount[4];
+  vec4 lightPos[8], lightColor[8], lightDir[8];
+};
 
 struct DynVertex {
   float p[3], n[3], uv[2], c[4];
@@ -60,7 +70,7 @@ class GlRenderSystem final : public RenderSystem {
   void Blit(RenderTexture* source, RenderTexture* destination, Material* material) override;
 
  private:
-  // gl_renderer.cpp
+  // gl_renderer.cpp, gl_shadows.cpp, gl_meshes.cpp
   void ApplyState(const ShaderDesc& d);
   void SetCull(CullMode mode);
   void PresentScreenImage(RenderTexture* image);

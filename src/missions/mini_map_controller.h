@@ -1,0 +1,29 @@
+#pragma once
+// Moves the overhead map's viewpoint with the tractor: over its position at
+// the viewpoint's own height, turned to its heading, with the viewpoint's
+// own tilt and roll kept. Nothing moves while there is no target.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace eng {
+class Transform;
+}
+
+namespace game {
+
+class MiniMapController final : public eng::Component {
+ public:
+  eng::Ref<eng::Transform> target;
+  eng::Ref<eng::Transform> myTransform;  // this object, taken at creation
+  eng::vec3 position{0.f};
+  eng::vec3 rotation{0.f};  // Euler angles, degrees
+
+  void Awake() override;
+  // After movement, so the map shows where the tractor is this frame.
+  void LateUpdate() override;
+  void Follow();
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// Moving parts of the Tochan arena's scenery:
+// - ArenaCrowd bobs the crowd's groups of figures, each at its own pace,
+//   and makes them jump while the cheer sounds;
+// - SlowSpin turns an object steadily about one of its axes (the fair's
+//   big wheel).
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+
+namespace eng {
+class AudioSource;
+}
+
+namespace game {
+
+class ArenaCrowd final : public eng::Component {
+ public:
+  struct Group {
+    eng::Ref<eng::Transform> root;
+    float baseY = 0.f;
+    float phase = 0.f;  // radians
+  };
+  std::vector<Group> groups;
+  eng::Ref<eng::AudioSource> cheer;                // the crowd jumps while it plays
+  float idleHeight = 0.025f, cheerHeight = 0.16f;  // metres
+
+  bool cheering() const;
+  void Update() override;
+
+ private:
+  float time_ = 0.f;
+  float excitement_ = 0.f;  // 0 idle .. 1 cheering, eased
+};
+
+class SlowSpin final : public eng::Component {
+ public:
+  eng::vec3 axis{0.f, 0.f, 1.f};  // local axis
+  float degreesPerSecond = 6.f;
+  void Update() override;
+};
+
+}  // namespace game
