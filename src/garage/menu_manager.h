@@ -237,6 +237,14 @@ class MenuManager final : public eng::Component, public LanguageListener {
   // The number of the Back column of the screen table; -1 for none.
   static int BackScreenOf(int index);
 
+  // ---- Outward links (menu_manager_links.cpp) ---------------------------
+  void MoreGames();
+  void GoToRateGame();
+  void goToInstagram();
+  void goToFacebook();
+  void goToYoutube();
+  void PrivacyPolicy();
+
   // ---- Card pictures (menu_manager_icons.cpp) ---------------------------
   // Gives every slot item, sound item and fixed menu entry without a
   // picture one: item templates are photographed, the rest drawn.

@@ -31,6 +31,7 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
+#include "scenes/garage_links_ui.h"
 #include "scenes/language_button_ui.h"
 #include "scenes/localized_ui.h"
 #include "scenes/menu_scene.h"
@@ -212,6 +213,8 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
       .At(Anchor::Bottom, {300, 0})
       .Size(480, T().buttonHeight + 20)
       .OnClick([m] { m->BuyVehicle(); });
+
+  BuildGarageLinks(home, m);
 
   Localized(
       b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
