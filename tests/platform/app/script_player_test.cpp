@@ -66,6 +66,8 @@ TEST(ScriptFormat, BadLinesAreReportedWithFileAndLine) {
       {"tap\n", "s.txt:1: tap needs a widget"},
       {"hold-key W\n", "s.txt:1: hold-key needs keys and a number of seconds"},
       {"hold-key W Hyper 2\n", "s.txt:1: unknown key 'Hyper'"},
+      {"move Wheel 10\n", "s.txt:1: move needs a pressed widget and a distance"},
+      {"release\n", "s.txt:1: release needs a widget"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -152,6 +154,33 @@ TEST(ScriptPlayer, HoldKeyKeepsKeysDownAndCarriesThemAcrossLines) {
   EXPECT_NEAR(sHeld, 15, 3);
   EXPECT_EQ(overlapWS, 0) << "W is lifted before a line that does not hold it";
   EXPECT_FALSE(frames.back().w || frames.back().d || frames.back().s) << "nothing stays held after the script";
+}
+
+TEST(ScriptPlayer, PressedFingersStayDownTogetherWhileAnotherMoves) {
+  ScriptWorld w;
+  PointerRecorder* pedal = Pad(w.canvas, "Pedal", b::Anchor::BottomRight, {-40, 40}, {200, 300});
+  PointerRecorder* wheel = Pad(w.canvas, "Wheel", b::Anchor::BottomLeft, {40, 40}, {300, 300});
+  auto* p = w.Play("press Pedal\npress Wheel 0 100\nmove Wheel 120 -60\nrelease Wheel\nrelease Pedal\n");
+  bool bothHeld = false;
+  for (int i = 0; i < 200 && !p->finished(); ++i) {
+    w.Step();
+    bothHeld = bothHeld || (pedal->held && wheel->held && wheel->drags > 0);
+  }
+  EXPECT_FALSE(p->failed()) << p->failure();
+  EXPECT_TRUE(bothHeld) << "the pedal stays pressed while the wheel is turned";
+  EXPECT_NE(pedal->lastPointer, wheel->lastPointer) << "two fingers";
+  float scale = eng::ui::Canvas::FindRoot(w.canvas.go)->scaleFactor();
+  // The move comes in twelve steps; the first is spent reaching the drag threshold.
+  EXPECT_NEAR(wheel->dragged.x, 120 * scale * 11 / 12, 0.5f);
+  EXPECT_NEAR(wheel->dragged.y, -60 * scale * 11 / 12, 0.5f);
+  EXPECT_EQ(pedal->ups, 1);
+  EXPECT_EQ(wheel->ups, 1);
+
+  ScriptWorld bad;
+  auto* q = bad.Play("move Nothing 10 0\n");
+  bad.RunUntilDone(q);
+  EXPECT_TRUE(q->failed());
+  EXPECT_NE(q->failure().find("no finger is on 'Nothing'"), std::string::npos) << q->failure();
 }
 
 TEST(ScriptPlayer, MissingWidgetFailsClearlyWithExitCodeOne) {
