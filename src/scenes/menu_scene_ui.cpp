@@ -36,8 +36,8 @@
 #include "scenes/localized_ui.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_scene_levels.h"
-#include "scenes/menu_scene_workshop.h"
 #include "scenes/menu_scene_tochan.h"
+#include "scenes/menu_scene_workshop.h"
 #include "settings/weather_profile.h"
 #include "vehicle/vehicle_profile.h"
 
