@@ -99,7 +99,7 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
   setup.spawnPosition = map->spawnPosition;
   setup.spawnYaw = eng::QuatToEuler(map->spawnRotation).y;
   BuildMissionRunner(setup);
-  BuildDrivingUi();
+  BuildDrivingUi(chase);
   GameObject::Create("NightLamps")->AddComponent<NightLamps>();
   co_return;
 }
