@@ -25,7 +25,7 @@
 // line, per-frame work), menu_manager_coins.cpp, menu_manager_vehicles.cpp
 // (browsing and buying tractors), menu_manager_lists.cpp (card lists, filter
 // tabs, previews and purchases of slot items), menu_manager_icons.cpp (card
-// pictures).
+// pictures), menu_manager_modes.cpp (free roam and the weather choice).
 
 #include <functional>
 #include <memory>
@@ -180,6 +180,10 @@ class MenuManager final : public eng::Component, public LanguageListener {
   void PlayButton();
   void MissionModeButton();
   void TochanSelectionButton();
+
+  // ---- Game modes (menu_manager_modes.cpp) -------------------------------
+  void FreeRoamMode();
+  void SelectWeather(int index);
 
   // ---- Tochan options, screen 28 (menu_manager_tochan.cpp) --------------
   // Start-up: the six statistics texts and the opponent list ("RANDOM",

@@ -38,6 +38,7 @@
 #include "scenes/menu_scene_levels.h"
 #include "scenes/menu_scene_tochan.h"
 #include "scenes/menu_scene_workshop.h"
+#include "settings/weather_profile.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -318,20 +319,9 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   m->upgradeScreen = BuildUpgradeScreen(canvas, m).go;
   m->shopScreen = BuildShopScreen(canvas, m).go;
   m->settingsScreen = ComingSoon(canvas, "SettingsScreen", texts::kTitleSettings).go;
-  Node modes = ComingSoon(canvas, "PlayModeScreen", texts::kTitlePlayMode);
-  m->playmodeSelectionScreen = modes.go;
-  Localized(b::Button(modes, "MissionModeButton", texts::kMissionMode.english, Kind::Primary, "star"),
-            texts::kMissionMode)
-      .At(Anchor::Bottom, {-260, -30})
-      .Size(440, T().buttonHeight)
-      .OnClick([m] { m->MissionModeButton(); });
-  Localized(b::Button(modes, "TochanModeButton", texts::kTochanMode.english, Kind::Primary, "trophy"),
-            texts::kTochanMode)
-      .At(Anchor::Bottom, {260, -30})
-      .Size(440, T().buttonHeight)
-      .OnClick([m] { m->TochanSelectionButton(); });
+  m->playmodeSelectionScreen = BuildPlayModeScreen(canvas, m).go;
   m->missionSelectionScreen = BuildMissionLevelScreen(canvas, m);
-  m->weatherSelectionScreen = ComingSoon(canvas, "WeatherScreen", texts::kTitleWeather).go;
+  m->weatherSelectionScreen = BuildWeatherScreen(canvas, m, ShippedWeatherProfiles()).go;
   m->tuningScreen = BuildTuningScreen(canvas, m).go;
   m->tochanSelectionScreen = BuildTochanOptionsScreen(canvas, m);
   m->decalScreen = BuildDecalScreen(canvas, m).go;
