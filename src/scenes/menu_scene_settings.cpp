@@ -96,8 +96,9 @@ void BuildControlsPage(Node root, SettingsManager* s) {
   Node page = Page(root, "ControlsPage");
   Caption(page, "LayoutCaption", {"SETTINGS_CONTROLS_LAYOUT", "DRIVING CONTROLS"}, -30);
   Node cards = b::Empty(page, "Cards").At(Anchor::Top, {0, -130}).Size(4 * 330 + 3 * 26, 300);
+  // The layout starts at its default (0), as the first start's choice does:
+  // it is the player's to store, by choosing here or on the first start.
   s->generalTab = BuildControlsLayoutTab(cards, {330, 300}, 26);
-  s->generalTab->value = -1;
 }
 
 void BuildGraphicsPage(Node root, SettingsManager* s) {
