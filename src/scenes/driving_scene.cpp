@@ -18,6 +18,7 @@
 #include "scenes/mission_runner_setup.h"
 #include "scenes/scene_art.h"
 #include "scenes/world/world_builder.h"
+#include "settings/scene_graphics.h"
 #include "settings/weather_manager.h"
 #include "world/world_map.h"
 
@@ -87,6 +88,7 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
   chase->TPSDistance = 9.5f;
   chase->TPSHeight = 3.6f;
   weather->mainCamera = cam;
+  AddSceneGraphics(cam, world.detailRoots());
   co_yield 0.8f;
 
   // The runner: free roam, or the chosen mission of the farmland's list

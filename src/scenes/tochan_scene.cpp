@@ -18,6 +18,7 @@
 #include "platform/vehiclephysics/vehicle_settings.h"
 #include "scenes/content/game_content.h"
 #include "scenes/scene_art.h"
+#include "settings/scene_graphics.h"
 #include "tochan/arena_props.h"
 #include "tochan/tochan_game_manager.h"
 #include "tochan/tochan_mode_ui.h"
@@ -144,6 +145,7 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   cam->nearClipPlane = 0.3f;
   cam->farClipPlane = 320;
   camObj->AddComponent<AudioListener>();
+  AddSceneGraphics(cam);
 
   TochanArenaObjects out;
   out.manager = m;

@@ -71,8 +71,21 @@ class RenderSystem : public EngineSystem {
 
   static RenderSystem* Current();  // of the current runtime, or null
 
+  // Drops the images the screen cameras draw into; the next frame makes them
+  // again at the resolution scale then in effect. The resolution setting
+  // calls it so the old image is freed before the new one is made.
+  void ReleaseScreenImages() {
+    ++screenImageReleases_;
+    DropScreenImages();
+  }
+  int screenImageReleases() const { return screenImageReleases_; }
+
  protected:
+  virtual void DropScreenImages() {}
   RenderStats stats_;
+
+ private:
+  int screenImageReleases_ = 0;
 };
 
 class NullRenderSystem final : public RenderSystem {

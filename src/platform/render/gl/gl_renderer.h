@@ -70,6 +70,7 @@ class GlRenderSystem final : public RenderSystem {
   void Blit(RenderTexture* source, RenderTexture* destination, Material* material) override;
 
  private:
+  void DropScreenImages() override;  // gl_screen_images.cpp
   // gl_renderer.cpp, gl_shadows.cpp, gl_meshes.cpp
   void ApplyState(const ShaderDesc& d);
   void SetCull(CullMode mode);
