@@ -5,6 +5,8 @@
 #include "settings/auto_graphics.h"
 #include "settings/auto_world_lod.h"
 #include "settings/graphics_optimizer.h"
+#include "settings/post_effects_mobile.h"
+#include "settings/ramp_generator.h"
 
 namespace game {
 
@@ -12,6 +14,9 @@ void AddSceneGraphics(eng::Camera* mainCamera, const std::vector<eng::GameObject
   if (mainCamera) {
     eng::GameObject* go = mainCamera->gameObject();
     go->AddComponent<GraphicsOptimizer>()->targetCamera = mainCamera;
+    // The grade before AutoGraphics, which switches it off at low quality.
+    go->AddComponent<PostEffectsMobile>();
+    go->AddComponent<RampGenerator>();
     go->AddComponent<AutoGraphics>();
   }
   for (eng::GameObject* detail : optionalDetail)
