@@ -6,6 +6,9 @@
 //             the frame in which the new tractor starts up)
 //   list      opening a list screen, with the card objects counted before
 //             and after
+//   language  loading each language table, and switching the open garage
+//             between English and Hindi (the call and the frame that lays
+//             the new texts out)
 // Headless by default; `--window` opens a real window (run it under Xvfb:
 // xvfb-run -a -s "-screen 0 1280x720x24" build/bench/garage_bench --window).
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "garage/menu_manager.h"
+#include "localization/localization_manager.h"
 #include "platform/app/app.h"
 #include "platform/app/host.h"
 #include "platform/core/log.h"
@@ -185,6 +189,39 @@ int main(int argc, char** argv) {
     const int after = m->bottomCardViewRoot->childCount();
     std::printf("open a list screen: median %.4f ms (max %.4f); card objects %d before, %d after\n", Median(open),
                 *std::max_element(open.begin(), open.end()), before, after);
+  }
+
+  // ---- language ----
+  {
+    game::LocalizationManager* loc = game::LocalizationManager::CreateForRun();
+    std::vector<double> load[game::kLanguageCount];
+    size_t entries[game::kLanguageCount] = {};
+    for (int round = 0; round < 20; ++round)
+      for (int l = 0; l < game::kLanguageCount; ++l) {
+        const auto t0 = Clock::now();
+        loc->LoadLocalizedText(game::kLanguages[l].fileName, nullptr);
+        load[l].push_back(Ms(t0, Clock::now()));
+        entries[l] = loc->localizedText.size();
+      }
+    for (int l = 0; l < game::kLanguageCount; ++l)
+      std::printf("language table %s: load median %.2f ms (%zu entries)\n", game::kLanguages[l].fileName,
+                  Median(load[l]), loc->localizedText.size());
+    b.Start();
+    for (int k = 0; k < 3; ++k) b.Frame();
+    b.menu()->CustomizeButton();
+    for (int k = 0; k < 3; ++k) b.Frame();
+    std::vector<double> call, callAndFrame;
+    for (int round = 0; round < 20; ++round) {
+      const auto t0 = Clock::now();
+      loc->ApplyLanguage((round + 1) % game::kLanguageCount);
+      const auto t1 = Clock::now();
+      b.Frame();
+      call.push_back(Ms(t0, t1));
+      callAndFrame.push_back(Ms(t0, Clock::now()));
+    }
+    std::printf(
+        "switch language with the garage open: call median %.2f ms; call + its frame median %.2f ms (max %.2f)\n",
+        Median(call), Median(callAndFrame), *std::max_element(callAndFrame.begin(), callAndFrame.end()));
   }
 
   b.runtime.reset();

@@ -2,12 +2,14 @@
 """Writes ../missions/cargo.json: the cargo loads a mission can carry on the
 trolley, and the destination marker.
 
-Every load is one rigid body whose origin is the middle of its underside, so
-it sits on the trolley's cargo attach point (the bed's top, centred) and on a
-loading dock alike. The trolley's bed is 1.98 m x 3.28 m inside walls 0.55 m
-high: a load that rises far above the walls tips over them in a hard turn or
-a bump, which is what makes careful driving matter. Mass and friction set how
-easily each kind slides: sacks grip, milk cans and the tank slide and slosh.
+A load's origin is the middle of its underside, so it sits on the trolley's
+cargo attach point (the bed's top, centred) and on a loading dock alike. Its
+items (bales, sacks, crates, cans) are loose: each is its own rigid body with
+a CargoManager, so any one of them falling onto the road loses the mission.
+The trolley's bed is 1.98 m x 3.28 m inside walls 0.55 m high: the lower
+layer sits between the walls, the top layer rides above them and slides off
+in a hard turn or a jolt, which is what makes careful driving matter. Mass
+and friction set how easily each kind slides: sacks grip, cans tip over.
 """
 import json
 import os
@@ -44,73 +46,79 @@ def cyl(r, h, pos, mat, rot=(0, 0, 0), seg=20):
             "rotation": list(rot), "material": mat}
 
 
-def load(parts, colliders, mass, friction, com_y):
+def piece(parts, collider, mass, friction, com_y):
+    """One loose item of a load: its own body, so it can slide and fall."""
     return {
         "mesh": {"parts": parts},
-        "colliders": [dict(c, friction=friction) for c in colliders],
+        "colliders": [dict(collider, friction=friction)],
         "components": {
-            "Rigidbody": {"mass": mass, "drag": 0.05, "angularDrag": 0.2, "centerOfMass": [0, com_y, 0]},
+            "Rigidbody": {"mass": mass, "drag": 0.05, "angularDrag": 0.3, "centerOfMass": [0, com_y, 0]},
             "CargoManager": {},
         },
     }
 
 
+def load(pieces):
+    """A load: a root without a body at the bed's centre, its items around it."""
+    return {"children": {f"Item{i + 1:02d}": dict(p, position=list(pos)) for i, (pos, p) in enumerate(pieces)}}
+
+
+def hay_bale(size):
+    w, h, l = size
+    parts = [box(size, (0, h / 2, 0), "CargoHay", radius=0.06),
+             box((w + 0.01, h + 0.01, 0.03), (0, h / 2, -l * 0.25), "CargoHayTwine"),
+             box((w + 0.01, h + 0.01, 0.03), (0, h / 2, l * 0.25), "CargoHayTwine")]
+    return piece(parts, {"type": "box", "center": [0, h / 2, 0], "size": list(size)}, 45, 0.75, h / 2)
+
+
 def hay_bales():
-    parts, w, h, l = [], 0.95, 0.5, 1.05
+    pieces = []
     for row in range(3):
         for col in range(2):
-            x, z = (col - 0.5) * (w + 0.02), (row - 1) * (l + 0.02)
-            parts.append(box((w, h, l), (x, h / 2, z), "CargoHay", radius=0.06))
-            parts.append(box((w + 0.01, h + 0.01, 0.03), (x, h / 2, z - 0.25), "CargoHayTwine"))
-            parts.append(box((w + 0.01, h + 0.01, 0.03), (x, h / 2, z + 0.25), "CargoHayTwine"))
-    for row in range(2):  # the top layer, across
-        z = (row - 0.5) * (w + 0.04)
-        parts.append(box((l * 1.7, h, w), (0, h * 1.5, z), "CargoHay", radius=0.06))
-    colliders = [{"type": "box", "center": [0, h / 2, 0], "size": [1.92, h, 3.15]},
-                 {"type": "box", "center": [0, h * 1.5, 0], "size": [1.78, h, 1.94]}]
-    return load(parts, colliders, 320, 0.7, 0.42)
+            pieces.append((((col - 0.5) * 0.97, 0.0, (row - 1) * 1.07), hay_bale((0.95, 0.5, 1.05))))
+    for row in range(3):  # the top layer rides above the walls
+        pieces.append(((0, 0.51, (row - 1) * 1.07), hay_bale((0.95, 0.5, 1.05))))
+    return load(pieces)
 
 
 def grain_sacks():
-    parts = []
-    for layer in range(2):
-        for row in range(4):
-            for col in range(2):
-                if layer == 1 and row in (0, 3):
-                    continue
-                x, z = (col - 0.5) * 0.82, (row - 1.5) * 0.74
-                y = 0.17 + layer * 0.32
-                parts.append(box((0.78, 0.34, 0.68), (x, y, z), "CargoSack", radius=0.14))
-                parts.append(box((0.36, 0.02, 0.3), (x, y + 0.17, z), "CargoSackPrint"))
-    colliders = [{"type": "box", "center": [0, 0.17, 0], "size": [1.62, 0.34, 2.94]},
-                 {"type": "box", "center": [0, 0.49, 0], "size": [1.62, 0.3, 1.46]}]
-    return load(parts, colliders, 420, 0.9, 0.25)
+    pieces = []
+    sack = lambda: piece([box((0.78, 0.34, 0.68), (0, 0.17, 0), "CargoSack", radius=0.14),
+                          box((0.36, 0.02, 0.3), (0, 0.345, 0), "CargoSackPrint")],
+                         {"type": "box", "center": [0, 0.17, 0], "size": [0.78, 0.34, 0.68]}, 50, 0.95, 0.15)
+    for row in range(4):
+        for col in range(2):
+            pieces.append((((col - 0.5) * 0.82, 0.0, (row - 1.5) * 0.74), sack()))
+    for row in range(2):
+        for col in range(2):
+            pieces.append((((col - 0.5) * 0.82, 0.35, (row - 0.5) * 0.74), sack()))
+    return load(pieces)
 
 
 def crates():
-    parts = []
+    def crate(s, h):
+        parts = [box((s, h, s), (0, h / 2, 0), "CargoCrate", radius=0.03)]
+        for dz in (-0.3, 0.3):
+            parts.append(box((s + 0.02, h + 0.02, 0.07), (0, h / 2, dz * s / 0.88), "CargoCrateDark"))
+        return piece(parts, {"type": "box", "center": [0, h / 2, 0], "size": [s, h, s]}, 60, 0.55, h / 2)
+    pieces = []
     for row in range(3):
         for col in range(2):
-            x, z, s = (col - 0.5) * 0.94, (row - 1) * 1.0, 0.88
-            parts.append(box((s, s * 0.8, s), (x, s * 0.4, z), "CargoCrate", radius=0.03))
-            for dz in (-0.3, 0.3):
-                parts.append(box((s + 0.02, s * 0.8 + 0.02, 0.07), (x, s * 0.4, z + dz), "CargoCrateDark"))
-    parts.append(box((0.88, 0.7, 0.88), (0, 0.7 + 0.35, 0), "CargoCrate", radius=0.03))
-    colliders = [{"type": "box", "center": [0, 0.35, 0], "size": [1.82, 0.7, 2.9]},
-                 {"type": "box", "center": [0, 1.05, 0], "size": [0.88, 0.7, 0.88]}]
-    return load(parts, colliders, 360, 0.55, 0.45)
+            pieces.append((((col - 0.5) * 0.94, 0.0, (row - 1) * 1.0), crate(0.88, 0.7)))
+    pieces.append(((0, 0.71, 0), crate(0.8, 0.65)))
+    return load(pieces)
 
 
 def milk_cans():
-    parts = [box((1.8, 0.12, 2.6), (0, 0.06, 0), "CargoPallet")]
+    can = lambda: piece([cyl(0.22, 0.62, (0, 0.31, 0), "CargoMilkCan"),
+                         cyl(0.12, 0.14, (0, 0.69, 0), "CargoMilkCan")],
+                        {"type": "capsule", "center": [0, 0.38, 0], "radius": 0.22, "height": 0.76, "direction": "y"},
+                        30, 0.45, 0.3)
+    pieces = []
     for row in range(4):
         for col in range(3):
-            x, z = (col - 1) * 0.56, (row - 1.5) * 0.6
-            parts.append(cyl(0.22, 0.62, (x, 0.12 + 0.31, z), "CargoMilkCan"))
-            parts.append(cyl(0.12, 0.14, (x, 0.12 + 0.69, z), "CargoMilkCan"))
-    colliders = [{"type": "box", "center": [0, 0.06, 0], "size": [1.8, 0.12, 2.6]},
-                 {"type": "box", "center": [0, 0.47, 0], "size": [1.56, 0.7, 2.24]}]
-    return load(parts, colliders, 280, 0.45, 0.4)
+            pieces.append((((col - 1) * 0.56, 0.0, (row - 1.5) * 0.6), can()))
+    return load(pieces)
 
 
 def water_tank():
@@ -120,9 +128,19 @@ def water_tank():
     for z in (-0.9, 0, 0.9):
         parts.append({"shape": "torus", "radius": 0.73, "thickness": 0.04, "position": [0, 0.92, z],
                       "rotation": [90, 0, 0], "material": "CargoTankBand"})
-    colliders = [{"type": "box", "center": [0, 0.1, 0], "size": [1.5, 0.2, 2.8]},
-                 {"type": "capsule", "center": [0, 0.92, 0], "radius": 0.72, "height": 2.7, "direction": "z"}]
-    return load(parts, colliders, 900, 0.5, 0.7)
+    # One heavy piece standing well above the walls: it slides and rocks in
+    # a hard turn and goes over the side if it is thrown.
+    tank = {
+        "mesh": {"parts": parts},
+        "colliders": [{"type": "box", "center": [0, 0.1, 0], "size": [1.5, 0.2, 2.8], "friction": 0.5},
+                      {"type": "capsule", "center": [0, 0.92, 0], "radius": 0.72, "height": 2.7, "direction": "z",
+                       "friction": 0.5}],
+        "components": {
+            "Rigidbody": {"mass": 900, "drag": 0.05, "angularDrag": 0.2, "centerOfMass": [0, 0.7, 0]},
+            "CargoManager": {},
+        },
+    }
+    return load([((0, 0, 0), tank)])
 
 
 def marker():

@@ -119,8 +119,8 @@ void MenuManager::Start() {
   UpdatePremiumCurrencyText();
   LoadLevelsCard();
   Show(exitScreen, false);
-  // Decal pictures (CreateDecalTextures) and the Tochan statistics follow here
-  // with the decal editor and the Tochan options screen.
+  CreateDecalTextures();
+  SetupTochanOptions();
 
   // The home screen as ChangeScreen(0) leaves it: no back button, top icons shown.
   currentScreenIndex = 0;
@@ -223,7 +223,7 @@ void MenuManager::ChangeScreen(int index) {
       Show(upgradeScreen, true);
       Show(vehicleStates, true);
       SetupBackButton(true, backTo());
-      SetupUpgradeRows();
+      ColorUpgradeRows();
       return;
     case 10:
       Show(shopScreen, true);
@@ -255,7 +255,7 @@ void MenuManager::ChangeScreen(int index) {
     case 28:
       Show(tochanSelectionScreen, true);
       SetupBackButton(true, backTo());
-      // The Tochan dropdowns are set from the run state here with the Tochan options.
+      ShowTochanChoices();
       return;
     default:
       break;
@@ -405,6 +405,7 @@ void MenuManager::OnLanguageChanged() {
   if (VehicleProfile* t = CurrentVehicle(); t && vehicleCostText)
     vehicleCostText->text = texts::CostText(t->vehicleCost);
   if (auto* title = eng::FindFirst<GarageScreenTitle>(true)) title->Refresh();
+  SetupUpgradeRows();  // the rows' prices are in the language's words
 }
 
 void MenuManager::SetMsgAlpha(float alpha) {

@@ -8,6 +8,7 @@
 #include "garage/menu_manager.h"
 #include "missions/mission_grade.h"
 #include "missions/mission_progress.h"
+#include "missions/mission_texts.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
 
@@ -35,8 +36,11 @@ void MenuManager::LoadLevelsCard() {
   }
   if (levelProgressText) {
     int done = completed < totalMissions ? completed : totalMissions;
-    levelProgressText->text = std::to_string(done) + " / " + std::to_string(totalMissions) + " COMPLETED     " +
-                              std::to_string(starsTotal) + " / " + std::to_string(totalMissions * 3) + " STARS";
+    levelProgressText->text = mission_texts::Format(mission_texts::kLevelsCompleted,
+                                                    std::to_string(done) + " / " + std::to_string(totalMissions)) +
+                              "     " +
+                              mission_texts::Format(mission_texts::kLevelsStars, std::to_string(starsTotal) + " / " +
+                                                                                     std::to_string(totalMissions * 3));
   }
 }
 

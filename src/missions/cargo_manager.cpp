@@ -4,6 +4,7 @@
 
 #include "missions/hud_manager.h"
 #include "missions/mission_result_panel.h"
+#include "missions/mission_texts.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_types.h"
@@ -26,7 +27,8 @@ void CargoManager::Fail(std::string_view tag) {
   HudManager* hud = HudManager::Instance();
   if (!hud) return;
   if (hud->resultPanel)
-    hud->resultPanel->SetFailReason(tag == "Water" ? "THE CARGO FELL INTO THE WATER" : "THE CARGO FELL OFF");
+    hud->resultPanel->SetFailReason(
+        mission_texts::Text(tag == "Water" ? mission_texts::kCargoWater : mission_texts::kCargoFell));
   hud->SetGamoverScreen();
 }
 

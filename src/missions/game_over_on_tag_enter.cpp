@@ -2,6 +2,7 @@
 
 #include "missions/hud_manager.h"
 #include "missions/mission_result_panel.h"
+#include "missions/mission_texts.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 
@@ -13,7 +14,8 @@ void GameOverOnTagEnter::OnTriggerEnter(eng::Collider* other) {
   if (!go->CompareTag(tagName) && !go->transform()->root()->gameObject()->CompareTag(tagName)) return;
   HudManager* hud = HudManager::Instance();
   if (!hud) return;
-  if (hud->resultPanel) hud->resultPanel->SetFailReason(reason.empty() ? "YOU LEFT THE ROUTE" : reason);
+  if (hud->resultPanel)
+    hud->resultPanel->SetFailReason(reason.empty() ? mission_texts::Text(mission_texts::kLeftRoute) : reason);
   hud->SetGamoverScreen();
 }
 

@@ -6,6 +6,7 @@
 #include "missions/mission_grade.h"
 #include "missions/mission_progress.h"
 #include "missions/mission_result_panel.h"
+#include "missions/mission_texts.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -47,7 +48,7 @@ void HudManager::FindEndScreenParts() {
 
 void HudManager::SetTimeLeftText(int remaining) {
   if (remaining == tempRemainingTime) return;
-  if (timeLeftText) timeLeftText->text = "TIME LEFT: " + std::to_string(remaining);
+  if (timeLeftText) timeLeftText->text = mission_texts::Format(mission_texts::kTimeLeft, std::to_string(remaining));
   tempRemainingTime = remaining;
 }
 

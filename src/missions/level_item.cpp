@@ -3,6 +3,7 @@
 #include "missions/hud_manager.h"
 #include "missions/mission_grade.h"
 #include "missions/mission_result_panel.h"
+#include "missions/mission_texts.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
@@ -49,7 +50,7 @@ eng::Routine LevelItem::StartTimer() {
       co_await eng::NextFrame{};
     } else {
       if (hud) {
-        if (hud->resultPanel) hud->resultPanel->SetFailReason("TIME IS UP");
+        if (hud->resultPanel) hud->resultPanel->SetFailReason(mission_texts::Text(mission_texts::kTimeUp));
         hud->SetGamoverScreen();
       }
       co_return;

@@ -8,8 +8,9 @@
 #include "platform/core/object.h"
 
 namespace eng {
+class Camera;
 class Transform;
-}
+}  // namespace eng
 
 namespace game {
 
@@ -19,11 +20,18 @@ class MiniMapController final : public eng::Component {
   eng::Ref<eng::Transform> myTransform;  // this object, taken at creation
   eng::vec3 position{0.f};
   eng::vec3 rotation{0.f};  // Euler angles, degrees
+  // The overhead camera on this object draws one frame in `drawEvery`: a
+  // map that refreshes 20 to 30 times a second reads as smooth and costs
+  // the software rasteriser a fraction of a full redraw every frame.
+  int drawEvery = 2;
 
   void Awake() override;
   // After movement, so the map shows where the tractor is this frame.
   void LateUpdate() override;
   void Follow();
+
+ private:
+  eng::Ref<eng::Camera> camera_;
 };
 
 }  // namespace game

@@ -22,6 +22,21 @@ struct FailureZone {
   std::string reason;  // shown on the game-over screen
 };
 
+// A stretch of a route along one road: from its point nearest `from` to its
+// point nearest `to` (ground points x, z), either way along the road.
+struct RouteLeg {
+  std::string road;
+  eng::vec2 from{0.f}, to{0.f};
+};
+
+// A loading dock the mission builds for its cargo: a concrete platform at
+// the height of the trolley's bed, so the cargo never starts on a surface
+// that loses the mission.
+struct LoadingDock {
+  eng::vec2 at{0.f};  // ground point (x, z)
+  float yaw = 0;      // degrees
+};
+
 struct MissionData {
   std::string title;  // shown on the mission card of the HUD
   std::string brief;  // one line: what to do
@@ -33,6 +48,11 @@ struct MissionData {
   eng::vec3 cargoSpawnPos{0.f};
   eng::vec3 cargoSpawnRot{0.f};
   std::vector<eng::vec3> markerPoints;
+  // Written as road legs instead of points: the scene turns them into
+  // markerPoints along its roads (and starts the tractor at the first).
+  std::vector<RouteLeg> route;
+  bool hasDock = false;
+  LoadingDock dock;  // cargoSpawnPos then defaults to the middle of its top
   bool hasTimer = false;
   int TotalTime = 0;  // seconds
   std::vector<FailureZone> failureZones;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "missions/mission_texts.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
@@ -30,12 +31,12 @@ int MissionResultPanel::CoinsShownAt(float t, float countTime, int reward) {
 }
 
 void MissionResultPanel::ShowComplete(int starsEarned, int reward) {
-  if (titleText) titleText->text = kCompleteTitle;
+  if (titleText) titleText->text = mission_texts::Text(mission_texts::kComplete);
   if (header) header->color = completeColor;
   if (subtitleText)
-    subtitleText->text = starsEarned >= 3   ? "PERFECT DELIVERY!"
-                         : starsEarned == 2 ? "GOOD DELIVERY - BE QUICKER FOR 3 STARS"
-                                            : "DELIVERED - FINISH WITH MORE TIME LEFT";
+    subtitleText->text = mission_texts::Text(starsEarned >= 3   ? mission_texts::kPerfect
+                                             : starsEarned == 2 ? mission_texts::kGood
+                                                                : mission_texts::kDelivered);
   if (rewardRow) rewardRow->SetActive(reward > 0);
   starsTotal_ = std::max(0, starsEarned);
   starsShown_ = 0;
@@ -48,10 +49,11 @@ void MissionResultPanel::ShowComplete(int starsEarned, int reward) {
 }
 
 void MissionResultPanel::ShowFailed() {
-  if (titleText) titleText->text = kFailedTitle;
+  if (titleText) titleText->text = mission_texts::Text(mission_texts::kFailed);
   if (header) header->color = failedColor;
   if (titleText) titleText->color = eng::vec4(1.f);
-  if (subtitleText) subtitleText->text = failReason_.empty() ? "TRY AGAIN" : failReason_;
+  if (subtitleText)
+    subtitleText->text = failReason_.empty() ? mission_texts::Text(mission_texts::kTryAgain) : failReason_;
   if (rewardRow) rewardRow->SetActive(false);
   animating_ = false;
   Play(failClip, 0.8f);

@@ -36,9 +36,6 @@ class MissionResultPanel final : public eng::Component {
   float starInterval = 0.35f;  // seconds between two stars
   float countTime = 1.1f;      // seconds to count the coins up
 
-  static constexpr const char* kCompleteTitle = "MISSION COMPLETE";
-  static constexpr const char* kFailedTitle = "MISSION FAILED";
-
   void ShowComplete(int starsEarned, int reward);
   void ShowFailed();
   // The reason a mission failed, shown under the title (set before the end).

@@ -77,9 +77,13 @@ eng::SceneBuild BuildMenuScene(eng::Scene&) {
   GarageContent content;
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
+  // The start order: the ads controller, the language waiter, the consent
+  // check, the first-start screens, then the garage.
   BuildAdsManager();
   // The garage's labels read the language table; the waiter notes when it is in.
   eng::GameObject::Create("StartupManager")->AddComponent<StartupManager>();
+  BuildGdprManager();
+  BuildFirstPlaySetup();
   BuildGarage(content);
   co_return;
 }

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "gameflow/build_settings.h"
+#include "gameflow/gdpr_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_builder.h"
 
@@ -24,5 +25,7 @@ AdsManager* BuildAdsManager() {
   ads->AdRepeatTime = settings.adRepeatTimeSeconds;
   return ads;
 }
+
+GdprManager* BuildGdprManager() { return eng::GameObject::Create("GdprManager")->AddComponent<GdprManager>(); }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "missions/hud_manager.h"
 #include "missions/level_manager.h"
 #include "missions/mission_result_panel.h"
+#include "missions/mission_texts.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/assets.h"
@@ -135,15 +136,15 @@ void BuildEndScreen(Node canvas, HudManager* hud) {
 
   Node buttons = b::Row(content, "Buttons", 28).At(Anchor::Bottom, {0, 24}).Size(940, T().buttonHeight);
   buttons.Get<eng::ui::HorizontalLayoutGroup>()->childAlignment = eng::TextAnchor::MiddleCenter;
-  b::Button(buttons, "RetryButton", "RETRY", Kind::Secondary, "back").Layout(290, T().buttonHeight).OnClick([hud] {
-    hud->ReloadLevel();
-  });
-  b::Button(buttons, "MenuButton", "GARAGE", Kind::Secondary, "home").Layout(290, T().buttonHeight).OnClick([hud] {
-    hud->GoToMenu();
-  });
-  b::Button(buttons, "NextButton", "NEXT", Kind::Accent, "play").Layout(290, T().buttonHeight).OnClick([hud] {
-    hud->LoadNextLevel();
-  });
+  b::Button(buttons, "RetryButton", mission_texts::Text(mission_texts::kRetry), Kind::Secondary, "back")
+      .Layout(290, T().buttonHeight)
+      .OnClick([hud] { hud->ReloadLevel(); });
+  b::Button(buttons, "MenuButton", mission_texts::Text(mission_texts::kGarage), Kind::Secondary, "home")
+      .Layout(290, T().buttonHeight)
+      .OnClick([hud] { hud->GoToMenu(); });
+  b::Button(buttons, "NextButton", mission_texts::Text(mission_texts::kNext), Kind::Accent, "play")
+      .Layout(290, T().buttonHeight)
+      .OnClick([hud] { hud->LoadNextLevel(); });
 
   hud->endScreen = screen.go;
   hud->starTemplate = EndStarTemplate();

@@ -1,5 +1,7 @@
 #include "scenes/mission_runner_setup.h"
 
+#include <cmath>
+
 #include "missions/game_over_on_tag_enter.h"
 #include "missions/level_item.h"
 #include "missions/level_manager.h"
@@ -12,6 +14,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_factory.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/radar_overlay.h"
 #include "platform/vehiclephysics/reference_vehicles.h"
@@ -37,8 +41,51 @@ void AddFailureZone(eng::Transform* mission, const FailureZone& zone, size_t ind
   fail->reason = zone.reason;
 }
 
+// A concrete platform as high as the trolley's bed, on the ground.
+eng::vec3 AddDock(eng::Transform* mission, const LoadingDock& dock) {
+  static const auto concrete = [] {
+    auto m = eng::Material::Create("Standard", vec4(0.6f, 0.58f, 0.54f, 1));
+    m->SetFloat("_Glossiness", 0.2f);
+    return m;
+  }();
+  const vec3 size(4.f, 1.2f, 5.f);
+  float ground = RouteGuideLine::ProbeGround({dock.at.x, 400, dock.at.y}).value_or(0.f);
+  auto* go = eng::GameObject::Create("LoadingDock", mission);
+  // Sunk a little so it stands on sloping ground without a gap under it.
+  go->transform()->SetPosition({dock.at.x, ground + size.y * 0.5f - 0.15f, dock.at.y});
+  go->transform()->SetEulerAngles({0, dock.yaw, 0});
+  go->AddComponent<eng::BoxCollider>()->SetSize(size);
+  auto* r = go->AddComponent<eng::MeshRenderer>();
+  r->SetMesh(eng::Meshes::Box(size));
+  r->SetSharedMaterial(concrete);
+  return {dock.at.x, ground + size.y - 0.15f, dock.at.y};
+}
+
+// A route written as road legs becomes points; the tractor then starts on
+// the first, facing along the road.
+void ResolveRoute(const MissionRunnerSetup& setup, const MissionData& m, LevelItem& item, int n) {
+  if (m.route.empty()) return;
+  if (!setup.resolveRoute) {
+    eng::Log::Error("mission " + std::to_string(n) + ": its route is road legs, and this scene has no roads");
+    return;
+  }
+  std::vector<vec3> points = setup.resolveRoute(m.route);
+  if (points.empty()) {
+    eng::Log::Error("mission " + std::to_string(n) + ": its road legs gave no route");
+    return;
+  }
+  item.markerPoints = points;
+  if (!m.hasStart && points.size() >= 2) {
+    vec3 ahead = points[std::min<size_t>(3, points.size() - 1)] - points[0];
+    item.hasStart = true;
+    item.startPosition = points[0] + vec3(0, 0.05f, 0);
+    item.startYaw = glm::degrees(std::atan2(ahead.x, ahead.z));
+  }
+}
+
 // One disabled LevelItem per mission, in list order, under the runner.
-void AddMissions(LevelManager* runner, const MissionList& list, std::shared_ptr<eng::Template> marker) {
+void AddMissions(const MissionRunnerSetup& setup, LevelManager* runner, const MissionList& list,
+                 std::shared_ptr<eng::Template> marker) {
   int n = 0;
   for (const MissionData& m : list.missions) {
     ++n;
@@ -58,6 +105,8 @@ void AddMissions(LevelManager* runner, const MissionList& list, std::shared_ptr<
     item->startPosition = m.startPosition;
     item->startYaw = m.startYaw;
     for (size_t i = 0; i < m.failureZones.size(); ++i) AddFailureZone(go->transform(), m.failureZones[i], i);
+    ResolveRoute(setup, m, *item, n);
+    if (m.hasDock) item->cargoSpawnPos = AddDock(go->transform(), m.dock);
     item->SetEnabled(false);
     go->SetActive(false);
   }
@@ -137,7 +186,7 @@ MissionRunner BuildMissionRunner(const MissionRunnerSetup& setup) {
 
   std::shared_ptr<eng::Template> marker = setup.markerTemplate;
   if (!marker) marker = ShippedContent().Template("DestinationMarker");
-  if (setup.missions) AddMissions(runner, *setup.missions, marker);
+  if (setup.missions) AddMissions(setup, runner, *setup.missions, marker);
 
   runner->gpsGuideLine = MakeMapLine();
   auto* guide = eng::GameObject::Create("RouteGuide");

@@ -10,7 +10,9 @@
 //   MissionRunner runner = BuildMissionRunner(setup);
 //   mainCamera->cullingMask &= ~(1 << kMinimapOnlyLayer);
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -28,6 +30,7 @@ class LevelManager;
 class MiniMapController;
 class RouteGuideLine;
 struct MissionList;
+struct RouteLeg;
 struct VehicleListSO;
 
 // Objects only the overhead map draws (the route line as a map line).
@@ -42,7 +45,11 @@ struct MissionRunnerSetup {
   float spawnYaw = 0;
   float mapHeight = 80;  // metres above the ground of the overhead camera
   float mapRange = 70;   // metres from the map's centre to its rim
-  int mapResolution = 320;
+  int mapResolution = 256;
+  // Turns road legs into route points (the driving scene asks its roads);
+  // without one, missions written as legs have no route.
+  std::function<std::vector<eng::vec3>(const std::vector<RouteLeg>&)>
+      resolveRoute;  // pixels of the map's render texture (shown at 330 canvas units)
 };
 
 struct MissionRunner {

@@ -17,8 +17,10 @@
 #include "platform/vehiclephysics/vehicle_settings.h"
 #include "scenes/content/game_content.h"
 #include "scenes/scene_art.h"
+#include "tochan/arena_props.h"
 #include "tochan/tochan_game_manager.h"
 #include "tochan/tochan_mode_ui.h"
+#include "tochan/tochan_options.h"
 #include "tochan/tochan_trigger.h"
 
 namespace game {
@@ -31,23 +33,27 @@ using eng::vec4;
 using L = TochanArenaLayout;
 
 // The match's tuning. The computer pulls at a constant speed drawn from its
-// difficulty's range; the player pulls at playerSpeed x throttle. With the
-// overheat rule a player who keeps the throttle down averages about 0.755 of
-// full pull once the engine is hot (pulling 65 % of the time), so:
-//   easy   (0.27..0.36 m/s): beaten by anyone who keeps pulling;
-//   medium (0.40..0.50 m/s): won on the cold engine's first half minute, or lost;
-//   hard   (0.54..0.60 m/s): faster than the hot engine's average pull.
-// An idle player (0.3 x 0.6 = 0.18 m/s) loses at every level. Printed per
-// strategy and level by bench/tochan_bench.
-constexpr float kPlayerSpeed = 0.6f;
-const vec2 kDifficulties[] = {{0.27f, 0.36f}, {0.40f, 0.50f}, {0.54f, 0.60f}};
+// difficulty's range; the player pulls at playerSpeed x throttle. The heat
+// makes a round a race: a cold engine pulls fully for 28.6 s; once hot it
+// pulls only 65 % of the time (0.755 of full on average), so a round not
+// won by then is usually lost. With 8 m to a finish line:
+//   easy   (0.80..1.10 m/s): beaten hot or cold, in 8 to 12 s;
+//   medium (1.35..1.65 m/s): won only while the engine is cold, about half
+//                            of the draws;
+//   hard   (1.70..1.95 m/s): faster than the cold engine's margin allows.
+// An idle player (0.3 x 1.8 = 0.54 m/s) loses at every level. The outcome
+// per strategy and level is printed by bench/tochan_bench.
+constexpr float kPlayerSpeed = 1.8f;
+const vec2 kDifficulties[] = {{0.80f, 1.10f}, {1.35f, 1.65f}, {1.70f, 1.95f}};
 
-// Times of day, in the garage's order: "DAY", "EVENING", "NIGHT".
+// Times of day, in the order of tochan_options::kTimesOfDay.
 const Weather kTimesOfDay[] = {
     {{1.f, 0.96f, 0.88f, 1.f}, {0.5f, 0.5f, 0.5f, 1.f}, 1.f},
     {{1.f, 0.66f, 0.38f, 1.f}, {0.62f, 0.42f, 0.36f, 1.f}, 0.7f},
-    {{0.32f, 0.38f, 0.62f, 1.f}, {0.07f, 0.08f, 0.16f, 1.f}, 0.32f},
+    {{0.2f, 0.25f, 0.45f, 1.f}, {0.05f, 0.06f, 0.13f, 1.f}, 0.22f},
 };
+static_assert(std::size(kTimesOfDay) == tochan_options::kTimesOfDay.size());
+static_assert(std::size(kDifficulties) == tochan_options::kDifficulties.size());
 
 // Camera presets: the broadcast view from the open side, over the player's
 // shoulder from beyond their finish line, and high above the far stand.
@@ -134,7 +140,7 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   m->vehicleRoot_SpawnTrans = measure->transform();
   m->vehiclePlayer_SpawnTrans = playerMount->transform();
   m->vehicleEnemy_SpawnTrans = enemyMount->transform();
-  m->enemySpeed = 0.45f;  // used only without a run state, then drawn within +-0.5
+  m->enemySpeed = 1.5f;  // used only without a run state, then drawn within +-0.5
   m->playerSpeed = kPlayerSpeed;
   m->playerDriverTemplate = content.driverTemplate;
   m->enemyDriverTemplate = content.driverTemplate;
@@ -157,7 +163,9 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   m->enemyWheelRotation = -300.f;
 
   // The arena camera on its root, which the presets move.
-  auto* camRoot = GameObject::Create("CameraRoot");
+  auto* follow = GameObject::Create("CameraFollow");
+  follow->AddComponent<ArenaCameraFollow>()->target = rig->transform();
+  auto* camRoot = GameObject::Create("CameraRoot", follow->transform());
   camRoot->transform()->SetLocalPosition(kCameraModes[0].pos);
   camRoot->transform()->SetLocalEulerAngles(kCameraModes[0].rot);
   auto* camObj = GameObject::Create("Main Camera", camRoot->transform());

@@ -14,7 +14,8 @@
 
 namespace eng {
 class AudioSource;
-}
+class Light;
+}  // namespace eng
 
 namespace game {
 
@@ -35,6 +36,25 @@ class ArenaCrowd final : public eng::Component {
  private:
   float time_ = 0.f;
   float excitement_ = 0.f;  // 0 idle .. 1 cheering, eased
+};
+
+// Keeps the arena camera's root beside the rig: it follows the rig's z with a
+// little lag, so both tractors stay in view however far the pull has gone.
+class ArenaCameraFollow final : public eng::Component {
+ public:
+  eng::Ref<eng::Transform> target;  // the rig
+  float share = 0.8f;               // how much of the rig's travel the camera follows
+  float response = 3.f;             // per second
+  void LateUpdate() override;
+};
+
+// Switches the fair's lamps on when the light of the time of day is low
+// (evening and night) and off by day, when they would only cost time.
+class ArenaLamps final : public eng::Component {
+ public:
+  std::vector<eng::Ref<eng::Light>> lights;
+  float onBelowAmbient = 0.8f;  // the scene's ambient intensity under which they shine
+  void Update() override;
 };
 
 class SlowSpin final : public eng::Component {

@@ -87,7 +87,11 @@ TEST(MissionRunner, ATrolleyMissionCarriesOneCargoOnTheTrolleyAndOneOnTheDock) {
   EXPECT_TRUE(trailer->attached());
   EXPECT_EQ(s.runner->trolleyCargo->transform()->parent(), trailer->cargoAttachPoint.get());
   EXPECT_NEAR(glm::distance(m->dockCargo->transform()->position(), m->cargoSpawnPos), 0, 0.05f);
-  EXPECT_EQ(s.f.runtime().FindAll<game::CargoManager>().size(), 2u);
+  // Two copies of the load, each of loose items that can fall.
+  const size_t items = s.runner->trolleyCargo->GetComponentsInChildren<game::CargoManager>().size();
+  EXPECT_GT(items, 1u);
+  EXPECT_EQ(m->dockCargo->GetComponentsInChildren<game::CargoManager>().size(), items);
+  EXPECT_EQ(s.f.runtime().FindAll<game::CargoManager>().size(), 2 * items);
   EXPECT_TRUE(s.hud->timeLeftText->gameObject()->activeSelf());
   EXPECT_EQ(s.hud->timeLeftText->text, "TIME LEFT: 89");
   // Careful driving keeps the load: it settles on the bed and stays there.
@@ -163,9 +167,10 @@ TEST(MissionRunner, AMissionEndsOnceSoAFailureNeverPays) {
 
 TEST(MissionRunner, CargoTouchingTheRoadEndsTheMission) {
   Sandbox s(2);
-  auto* cargo = s.mission()->dockCargo.get();
-  ASSERT_NE(cargo, nullptr);
-  cargo->transform()->SetPosition({0, 0.6f, 20});  // pushed off the dock onto the road
+  ASSERT_TRUE(s.mission()->dockCargo);
+  auto* bale = s.mission()->dockCargo->GetComponentInChildren<game::CargoManager>();
+  ASSERT_NE(bale, nullptr);
+  bale->transform()->SetPosition({0, 0.6f, 20});  // one bale off the dock onto the road
   s.f.StepSeconds(1);
   EXPECT_TRUE(s.hud->missionEnded());
   EXPECT_FALSE(Shown(s.hud->stars));
@@ -205,6 +210,17 @@ TEST(MissionRunner, TheCountdownFailsTheMissionWhenItRunsOut) {
   EXPECT_TRUE(s.hud->missionEnded());
   EXPECT_FALSE(Shown(s.hud->nextButton));
   EXPECT_EQ(s.Coins(), 100000);
+}
+
+TEST(MissionRunner, AMissionBuildsItsOwnLoadingDockForTheCargo) {
+  Sandbox s(3);
+  LevelItem* m = s.mission();
+  ASSERT_TRUE(m && m->dockCargo);
+  EXPECT_NEAR(m->cargoSpawnPos.y, 1.05f, 0.02f) << "the dock's top, on the ground";
+  s.f.StepSeconds(2);
+  EXPECT_FALSE(s.hud->missionEnded()) << "cargo at rest on its dock loses nothing";
+  for (auto* item : m->dockCargo->GetComponentsInChildren<game::CargoManager>())
+    EXPECT_GT(item->transform()->position().y, 0.9f);
 }
 
 TEST(MissionRunner, PausingFreezesTheCountdown) {

@@ -42,6 +42,24 @@ void ReadFailureZone(Fields& z, MissionData& m) {
   m.failureZones.push_back(std::move(zone));
 }
 
+eng::vec2 ReadGroundPoint(Fields& f, const char* key) {
+  eng::vec2 p = f.Vec2(key, eng::vec2(0.f));
+  if (!f.Has(key)) f.Require(key);
+  return p;
+}
+
+void ReadRoute(Fields& f, MissionData& m) {
+  for (Fields& leg : f.Objects("route", "route leg")) {
+    if (!leg.valid()) continue;
+    RouteLeg l;
+    if (!leg.Has("road")) leg.Require("road");
+    l.road = leg.String("road");
+    l.from = ReadGroundPoint(leg, "from");
+    l.to = ReadGroundPoint(leg, "to");
+    m.route.push_back(std::move(l));
+  }
+}
+
 void ReadMission(Fields& f, MissionData& m) {
   m.title = f.String("title");
   m.brief = f.String("brief");
@@ -57,7 +75,15 @@ void ReadMission(Fields& f, MissionData& m) {
   m.cargoTemplate = cargo;
   m.cargoSpawnPos = f.Vec3("cargoSpawnPos", m.cargoSpawnPos);
   m.cargoSpawnRot = f.Vec3("cargoSpawnRot", m.cargoSpawnRot);
-  if (m.cargoTemplate && !f.Has("cargoSpawnPos")) f.Require("cargoSpawnPos");
+  Fields dock = f.Object("dock", "loading dock");
+  if (dock.valid()) {
+    m.hasDock = true;
+    m.dock.at = ReadGroundPoint(dock, "at");
+    m.dock.yaw = dock.Float("yaw", 0);
+  }
+  if (m.cargoTemplate && !f.Has("cargoSpawnPos") && !m.hasDock)
+    f.Error("cargoTemplate", "cargo needs a place to start: cargoSpawnPos or a dock");
+  ReadRoute(f, m);
   if (const auto* points = f.Get("markerPoints"); points && points->is_array()) {
     for (size_t i = 0; i < points->size(); ++i) {
       const auto& p = (*points)[i];
@@ -67,7 +93,8 @@ void ReadMission(Fields& f, MissionData& m) {
         f.Error("markerPoints", "point " + std::to_string(i) + " is not [x, y, z]");
     }
   }
-  if (m.markerPoints.empty()) f.Error("markerPoints", "a mission needs at least one route point (its destination)");
+  if (m.markerPoints.empty() && m.route.empty())
+    f.Error("markerPoints", "a mission needs a route: route points (the last is the destination) or road legs");
   m.hasTimer = f.Bool("hasTimer", false);
   m.TotalTime = f.Int("TotalTime", 0);
   if (m.hasTimer && m.TotalTime <= 0) f.Error("TotalTime", "a timed mission needs a time above 0 seconds");
