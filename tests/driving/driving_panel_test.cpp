@@ -14,15 +14,22 @@
 #include "driving/camera_controller_car.h"
 #include "driving/game_ui_manager.h"
 #include "driving/steering_input.h"
+#include "gameflow/global_manager.h"
+#include "missions/level_manager.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_query.h"
+#include "platform/ui/ui_system.h"
 #include "platform/vehiclephysics/drive_world.h"
 #include "platform/vehiclephysics/mobile_drive_buttons.h"
 #include "platform/vehiclephysics/vehicle_camera.h"
+#include "scenes/scene_ids.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -132,6 +139,42 @@ TEST(DrivingPanel, TheOrbitViewJoinsTheCameraCycleAndThePadTurnsIt) {
   EXPECT_LT(glm::length(flat), 9.f) << "the orbit camera sits close to the tractor";
 }
 
+TEST(DrivingPanel, ThePadLiesUnderEveryOtherCanvasAndPauseOverEverything) {
+  Rig r;
+  // A mission's result screen: a button in the middle, on a HUD canvas.
+  namespace b = eng::ui::build;
+  b::Node hud = b::Canvas("Hud", 5);
+  int clicks = 0;
+  b::Button(hud, "NextButton", "NEXT").At(b::Anchor::Center).Size(400, 120).OnClick([&] { ++clicks; });
+  b::Node scene = b::Canvas("SceneControls", 0);
+  b::Node reset = b::Button(scene, "Reset", "RESET").At(b::Anchor::Center, {0, -300}).Size(300, 100);
+  r.w.Step();
+  vec2 centre = eng::ui::WidgetCenter(hud.Child("NextButton").go);
+  eng::Input::InjectPointerDown(1, centre);
+  r.w.Step();
+  eng::Input::InjectPointerUp(1, centre);
+  r.w.Step();
+  EXPECT_EQ(clicks, 1) << "the HUD's button, not the camera pad";
+  eng::GameObject* hit = eng::ui::UiSystem::Current()->Raycast(eng::ui::WidgetCenter(reset.go)).gameObject;
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit == reset.go || hit->transform()->IsChildOf(reset.transform())) << hit->name();
+
+  r.panel.manager->PauseState(true);
+  r.w.Step();
+  hit = eng::ui::UiSystem::Current()->Raycast(centre).gameObject;
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->transform()->IsChildOf(r.panel.manager->pauseScreen->transform())) << "pause covers the HUD";
+  r.panel.manager->PauseState(false);
+
+  // Time stopped by the result screen: the pause key leaves it stopped.
+  eng::Time::SetTimeScale(0.f);
+  eng::Input::InjectKeyPress(eng::KeyCode::P);
+  r.w.Step();
+  EXPECT_FALSE(r.panel.manager->paused());
+  EXPECT_EQ(eng::Time::timeScale(), 0.f);
+  eng::Time::SetTimeScale(1.f);
+}
+
 TEST(DrivingPanel, ControlsModesShowTheirLayout) {
   Rig r;
   auto shown = [](const char* name) {
@@ -154,6 +197,35 @@ TEST(DrivingPanel, ControlsModesShowTheirLayout) {
     EXPECT_EQ(shown("Joystick"), c.joystick);
     EXPECT_EQ(shown("TiltNote"), c.tilt);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrivingPanel, TheDrivingSceneFindsTheTractorTheRunnerSpawns) {
+  testing_support::GameFixture game;
+  auto* run = game::GlobalManager::Instance();
+  run->gameplayMode = 0;
+  run->vehicleIndex = 0;
+  game.LoadScene(game::kDrivingScene);
+  game.StepSeconds(0.5f);
+  game::LevelManager* level = game.Find<game::LevelManager>(true);
+  ASSERT_TRUE(level && level->tractor);
+  auto* orbit = game.Find<game::CameraControllerCar>(true);
+  ASSERT_TRUE(orbit);
+  EXPECT_EQ(orbit->target.get(), level->tractor->transform());
+  EXPECT_FALSE(level->tractor->engineRunning) << "the tractor waits for the start button";
+  EXPECT_FALSE(eng::ui::FindWidget("BackButton")) << "the pause panel has the way back";
+  eng::Input::InjectKeyPress(eng::KeyCode::Return);
+  game.StepFrames(2);
+  EXPECT_TRUE(level->tractor->engineRunning);
+  auto* panel = game.Find<game::GameUIManager>();
+  ASSERT_TRUE(panel);
+  panel->GoToMainMenu();
+  game.StepFrames(2);
+  EXPECT_EQ(game.runtime().scenes().activeScene()->buildIndex(), game::kMenuScene);
+  eng::Input::Reset();
 }
 
 }  // namespace
