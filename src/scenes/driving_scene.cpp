@@ -209,7 +209,7 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
   // The overhead map shows roads, fields and buildings; plants would only
   // clutter it (and cost a second drawing of every tree).
   if (runner.mapCamera) runner.mapCamera->cullingMask &= ~(1 << kWorldPlantLayer);
-  BuildDrivingUi();
+  BuildDrivingUi(chase);
   GameObject::Create("NightLamps")->AddComponent<NightLamps>();
   GameObject::Create("Odometer")->AddComponent<FreeRoamOdometer>();
   auto* director = GameObject::Create("WorldDevDirector")->AddComponent<WorldDevDirector>();
