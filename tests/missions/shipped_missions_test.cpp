@@ -5,6 +5,7 @@
 
 #include "missions/mission_data.h"
 #include "scenes/content/game_content.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ std::shared_ptr<game::MissionList> Shipped() {
 }
 
 TEST(ShippedMissions, TwelveInARisingCurve) {
+  testing_support::GameFixture f;
   auto list = Shipped();
   ASSERT_TRUE(list);
   ASSERT_GE(list->missions.size(), 12u);
