@@ -8,6 +8,7 @@
 #include "missions/destination_readout.h"
 #include "missions/hud_manager.h"
 #include "missions/level_manager.h"
+#include "missions/mission_intro.h"
 #include "missions/mission_result_panel.h"
 #include "missions/mission_texts.h"
 #include "platform/audio/audio_clip.h"
@@ -15,6 +16,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/template.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/radar_image.h"
@@ -62,6 +64,21 @@ void BuildTimeLabels(Node canvas, HudManager* hud, LevelManager* runner) {
   b::Label(elapsed, "Text", "TIME PASSAD: 0", Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
       .Fill();
   if (runner) runner->timePassageText = elapsed.Find<eng::ui::Text>();
+}
+
+void BuildMissionIntro(Node canvas) {
+  Node card = Pill(canvas, "MissionIntro", vec4(0.05f, 0.07f, 0.1f, 0.8f)).At(Anchor::Top, {0, -236}).Size(980, 150);
+  b::Label(card, "Title", "",
+           Style::Heading().Bold().Colour(T().primary).Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit())
+      .At(Anchor::StretchTop, {0, -14})
+      .Height(70)
+      .Fill(40, 70, 40, 12);
+  b::Label(card, "Brief", "", Style::Body().Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit()).Fill(40, 14, 40, 80);
+  auto* intro = card.go->AddComponent<MissionIntro>();
+  intro->titleText = card.Child("Title").text();
+  intro->briefText = card.Child("Brief").text();
+  intro->group = card.go->AddComponent<eng::ui::CanvasGroup>();
+  intro->group->blocksRaycasts = false;  // the driving controls below stay usable
 }
 
 void BuildDestinationPointer(Node canvas) {
@@ -174,6 +191,7 @@ MissionHud BuildMissionHud(LevelManager* runner, std::shared_ptr<eng::RenderText
   hud->levelManager = runner;
   BuildTimeLabels(canvas, hud, runner);
   BuildDestinationPointer(canvas);
+  BuildMissionIntro(canvas);
   MissionHud out;
   out.radar = BuildMinimap(canvas, std::move(mapImage));
   BuildEndScreen(canvas, hud);
