@@ -119,8 +119,8 @@ void MenuManager::Start() {
   UpdatePremiumCurrencyText();
   LoadLevelsCard();
   Show(exitScreen, false);
-  // Decal pictures (CreateDecalTextures) and the Tochan statistics follow here
-  // with the decal editor and the Tochan options screen.
+  SetupTochanOptions();
+  // Decal pictures (CreateDecalTextures) follow here with the decal editor.
 
   // The home screen as ChangeScreen(0) leaves it: no back button, top icons shown.
   currentScreenIndex = 0;
@@ -255,7 +255,7 @@ void MenuManager::ChangeScreen(int index) {
     case 28:
       Show(tochanSelectionScreen, true);
       SetupBackButton(true, backTo());
-      // The Tochan dropdowns are set from the run state here with the Tochan options.
+      ShowTochanChoices();
       return;
     default:
       break;

@@ -180,6 +180,18 @@ class MenuManager final : public eng::Component, public LanguageListener {
   void MissionModeButton();
   void TochanSelectionButton();
 
+  // ---- Tochan options, screen 28 (menu_manager_tochan.cpp) --------------
+  // Start-up: the six statistics texts and the opponent list ("RANDOM",
+  // then every tractor's name).
+  void SetupTochanOptions();
+  // Entering screen 28: the four dropdowns show the run state's choices.
+  void ShowTochanChoices();
+  void OnEnemyTractorDropdown(int index);
+  void OnDifficultyDropdown(int index);
+  void OnTochanHookDropdown(int index);
+  void OnTimeOfDayDropdown(int index);
+  void TochanMode();
+
   // ---- Mission levels (menu_manager_levels.cpp) ---------------------------
   void LoadLevelsCard();
   void SelectLevel(int value);

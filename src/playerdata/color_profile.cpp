@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/log.h"
+
 namespace game {
 namespace {
 
@@ -30,11 +32,22 @@ std::optional<float> ParseNumber(std::string_view piece) {
 }  // namespace
 
 std::string ColorToString(const ColorProfile& p) {
-  std::string out;
+  // A non-finite number would make the string unreadable next time (and
+  // the part unpainted); it is stored as that field's plain default.
+  static const ColorProfile kPlain;
   const float values[6] = {p.color.r, p.color.g, p.color.b, p.color.a, p.metalic, p.roughness};
+  const float plain[6] = {kPlain.color.r, kPlain.color.g, kPlain.color.b,
+                          kPlain.color.a, kPlain.metalic, kPlain.roughness};
+  std::string out;
   for (int i = 0; i < 6; ++i) {
     if (i) out.push_back(',');
-    AppendNumber(out, values[i]);
+    if (std::isfinite(values[i])) {
+      AppendNumber(out, values[i]);
+    } else {
+      eng::Log::Error("colour: number " + std::to_string(i + 1) + " is not finite; stored as " +
+                      std::to_string(plain[i]));
+      AppendNumber(out, plain[i]);
+    }
   }
   return out;
 }
@@ -56,9 +69,19 @@ std::optional<ColorProfile> ParseColorString(std::string_view text) {
   return p;
 }
 
+// An empty string is an absent one (nothing stored, no default built) and
+// falls back quietly; anything else that does not parse is logged.
 ColorProfile ColorFromString(std::string_view text, std::string_view fallback) {
   if (auto p = ParseColorString(text)) return *p;
-  if (auto p = ParseColorString(fallback)) return *p;
+  const std::string shown(text.substr(0, 80));
+  if (auto p = ParseColorString(fallback)) {
+    if (!text.empty())
+      eng::Log::Error("colour string '" + shown + "' is malformed; using '" + std::string(fallback) + "'");
+    return *p;
+  }
+  if (!text.empty() || !fallback.empty())
+    eng::Log::Error("colour string '" + shown + "' is malformed and so is its default '" +
+                    std::string(fallback.substr(0, 80)) + "'; using plain white");
   return ColorProfile{};
 }
 

@@ -36,6 +36,7 @@
 #include "scenes/localized_ui.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_scene_levels.h"
+#include "scenes/menu_scene_tochan.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -339,7 +340,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   b::Label(tuning, "Cost", texts::CostText(m->tuningCost), Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
       .At(Anchor::Bottom, {0, -40})
       .Size(600, 60);
-  m->tochanSelectionScreen = ComingSoon(canvas, "TochanScreen", texts::kTitleTochan).go;
+  m->tochanSelectionScreen = BuildTochanOptionsScreen(canvas, m);
   Node decal = ComingSoon(canvas, "DecalScreen", texts::kTitleDecal);
   m->decalScreen = decal.go;
   decal.Active(false);

@@ -20,14 +20,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
-#include "platform/ui/ui_sprites.h"
-#include "platform/vehiclephysics/drive_button.h"
-#include "platform/vehiclephysics/mobile_drive_buttons.h"
 #include "platform/vehiclephysics/reference_vehicles.h"
 #include "platform/vehiclephysics/trailer.h"
 #include "platform/vehiclephysics/vehicle_camera.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_settings.h"
+#include "scenes/driving_panel_ui.h"
 #include "scenes/scene_art.h"
 
 namespace game {
@@ -103,36 +101,31 @@ class TestDriveDirector final : public eng::Component {
     float dist = glm::distance(car->transform()->position(), start_);
     if (readout) {
       char buf[160];
-      const char* gear = car->NGear || car->changingGear ? "N" : car->direction == -1 ? "R" : nullptr;
-      std::string g = gear ? gear : std::to_string(car->currentGear + 1);
-      std::snprintf(buf, sizeof buf,
-                    "%.0f<size=55%%> KM/H</size>   GEAR %s   %.0f RPM\n<size=60%%>%.1f m from the start</size>",
-                    car->speed, g.c_str(), car->engineRPM, dist);
-      readout->text = buf;
+      std::snprintf(buf, sizeof buf, "%.1f m from the start   HEADING %.0f\u00b0   %.0f RPM", dist, Heading(),
+                    car->engineRPM);
+      if (readout->text != buf) readout->text = buf;
     }
     timer_ += eng::Time::unscaledDeltaTime();
     if (timer_ >= 1.f) {
       timer_ -= 1.f;
       char buf[160];
-      std::snprintf(buf, sizeof buf, "test drive: %.1f m from the start, %.1f km/h, gear %d%s", dist, car->speed,
-                    car->currentGear + 1, car->direction == -1 ? " (reverse)" : "");
+      std::snprintf(buf, sizeof buf, "test drive: %.1f m from the start, %.1f km/h, gear %d%s, heading %.0f", dist,
+                    car->speed, car->currentGear + 1, car->direction == -1 ? " (reverse)" : "", Heading());
       eng::Log::Info(buf);
     }
   }
 
  private:
+  // Compass heading of the tractor, degrees 0..360 (0 along +Z, 90 along +X).
+  float Heading() const {
+    vec3 f = car->transform()->forward();
+    float h = glm::degrees(std::atan2(f.x, f.z));
+    return std::fmod(std::round(h) + 360.f, 360.f);
+  }
   vec3 start_{0.f};
   float timer_ = 0;
   bool orbitSet_ = false;
 };
-
-eng::DriveButton* Pedal(b::Node parent, const char* name, const char* label, b::Anchor anchor, vec2 at, vec2 size,
-                        vec4 colour) {
-  eng::ui::UiSprites& sprites = eng::ui::UiSprites::Get();
-  b::Node n = b::Picture(parent, name, sprites.button, colour).At(anchor, at).Size(size.x, size.y).Raycast(true);
-  b::Label(n, "Label", label, b::Style::ButtonLabel(vec4(1.f)).Size(30)).Fill();
-  return n.go->AddComponent<eng::DriveButton>();
-}
 
 }  // namespace
 
@@ -241,24 +234,12 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   chase->TPSDistance = 13.f;
   chase->TPSHeight = 5.5f;
 
-  // On-screen controls: pedals on the right, steering on the left, the
-  // one-side drive pair above the steering, the handbrake between.
-  b::Node canvas = b::Canvas("DriveCanvas");
-  auto* controls = canvas.go->AddComponent<MobileDriveButtons>();
-  vec4 green(0.15f, 0.6f, 0.25f, 0.85f), red(0.75f, 0.15f, 0.12f, 0.85f), grey(0.2f, 0.22f, 0.26f, 0.8f);
-  controls->gasButton = Pedal(canvas, "GasPedal", "GAS", b::Anchor::BottomRight, {-60, 60}, {210, 260}, green);
-  controls->brakeButton = Pedal(canvas, "BrakePedal", "BRAKE", b::Anchor::BottomRight, {-300, 60}, {210, 200}, red);
-  controls->leftButton = Pedal(canvas, "SteerLeft", "<", b::Anchor::BottomLeft, {60, 60}, {200, 200}, grey);
-  controls->rightButton = Pedal(canvas, "SteerRight", ">", b::Anchor::BottomLeft, {290, 60}, {200, 200}, grey);
-  controls->handbrakeButton = Pedal(canvas, "Handbrake", "HAND", b::Anchor::BottomRight, {-540, 60}, {170, 130}, grey);
-  controls->leftGasOnlyButton =
-      Pedal(canvas, "LeftOnly", "L-DRIVE", b::Anchor::BottomLeft, {60, 300}, {200, 110}, grey);
-  controls->rightGasOnlyButton =
-      Pedal(canvas, "RightOnly", "R-DRIVE", b::Anchor::BottomLeft, {290, 300}, {200, 110}, grey);
-  b::Node panel = b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.55f), false)
-                      .At(b::Anchor::TopLeft, {40, -40})
-                      .Size(980, 150);
-  b::Node text = b::Label(panel, "Speed", "", b::Style::Heading().Align(TextAnchor::MiddleLeft)).Fill(24);
+  // The game's driving panel, and a small sandbox read-out at the bottom.
+  DrivingPanel drivingPanel = BuildDrivingPanel(tractor->GetComponent<VehicleController>(), chase);
+  b::Node canvas = b::Canvas("TestDriveCanvas");
+  b::Node panel =
+      b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.5f), false).At(b::Anchor::Top, {0, -148}).Size(760, 56);
+  b::Node text = b::Label(panel, "Readout", "", b::Style::Small().Align(TextAnchor::MiddleCenter).NoWrap()).Fill(12);
 
   auto* director = canvas.go->AddComponent<TestDriveDirector>();
   director->car = tractor->GetComponent<VehicleController>();

@@ -17,8 +17,10 @@
 #include "platform/vehiclephysics/vehicle_settings.h"
 #include "scenes/content/game_content.h"
 #include "scenes/scene_art.h"
+#include "tochan/arena_props.h"
 #include "tochan/tochan_game_manager.h"
 #include "tochan/tochan_mode_ui.h"
+#include "tochan/tochan_options.h"
 #include "tochan/tochan_trigger.h"
 
 namespace game {
@@ -42,12 +44,14 @@ using L = TochanArenaLayout;
 constexpr float kPlayerSpeed = 0.6f;
 const vec2 kDifficulties[] = {{0.27f, 0.36f}, {0.40f, 0.50f}, {0.54f, 0.60f}};
 
-// Times of day, in the garage's order: "DAY", "EVENING", "NIGHT".
+// Times of day, in the order of tochan_options::kTimesOfDay.
 const Weather kTimesOfDay[] = {
     {{1.f, 0.96f, 0.88f, 1.f}, {0.5f, 0.5f, 0.5f, 1.f}, 1.f},
     {{1.f, 0.66f, 0.38f, 1.f}, {0.62f, 0.42f, 0.36f, 1.f}, 0.7f},
-    {{0.32f, 0.38f, 0.62f, 1.f}, {0.07f, 0.08f, 0.16f, 1.f}, 0.32f},
+    {{0.2f, 0.25f, 0.45f, 1.f}, {0.05f, 0.06f, 0.13f, 1.f}, 0.22f},
 };
+static_assert(std::size(kTimesOfDay) == tochan_options::kTimesOfDay.size());
+static_assert(std::size(kDifficulties) == tochan_options::kDifficulties.size());
 
 // Camera presets: the broadcast view from the open side, over the player's
 // shoulder from beyond their finish line, and high above the far stand.
@@ -160,7 +164,9 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   m->enemyWheelRotation = -300.f;
 
   // The arena camera on its root, which the presets move.
-  auto* camRoot = GameObject::Create("CameraRoot");
+  auto* follow = GameObject::Create("CameraFollow");
+  follow->AddComponent<ArenaCameraFollow>()->target = rig->transform();
+  auto* camRoot = GameObject::Create("CameraRoot", follow->transform());
   camRoot->transform()->SetLocalPosition(kCameraModes[0].pos);
   camRoot->transform()->SetLocalEulerAngles(kCameraModes[0].rot);
   auto* camObj = GameObject::Create("Main Camera", camRoot->transform());

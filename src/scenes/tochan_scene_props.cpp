@@ -22,6 +22,7 @@
 #include "scenes/scene_art.h"
 #include "scenes/tochan_scene.h"
 #include "tochan/arena_props.h"
+#include "tochan/tochan_options.h"
 
 namespace game {
 
@@ -408,7 +409,7 @@ std::vector<eng::GameObject*> BuildArenaHooks(eng::Transform* rig) {
     for (float z = -half; z <= half + 1e-3f; z += 0.11f, ++i)
       links.Add(*link, {0, y - 0.08f * (1.f - (z / half) * (z / half)), z}, vec3(0, 0, i % 2 ? 90.f : 0.f),
                 vec3(1, 1, 1.5f), Hex(0x8C9097));
-    auto* chain = links.Emit("STEEL CHAIN", Lit(0.6f), rig);
+    auto* chain = links.Emit(tochan_options::kHooks[0], Lit(0.6f), rig);
     chain->GetComponent<eng::MeshRenderer>()->sharedMaterial()->SetFloat("_Metallic", 0.8f);
     out.push_back(chain);
   }
@@ -417,14 +418,14 @@ std::vector<eng::GameObject*> BuildArenaHooks(eng::Transform* rig) {
     rope.Add(*eng::Meshes::Cylinder(0.045f, 1.f, 10), {0, y - 0.03f, 0}, vec3(90, 0, 0), vec3(1, 2 * half, 1),
              Hex(0xB08A55));
     for (float z : {-half, half}) rope.Add(*eng::Meshes::Sphere(0.08f, 8, 5), {0, y, z}, Hex(0x8A6A3E));
-    out.push_back(rope.Emit("COIR ROPE", Lit(0.1f), rig));
+    out.push_back(rope.Emit(tochan_options::kHooks[1], Lit(0.1f), rig));
   }
   {  // A forged tow bar with a hook at each end.
     Batch bar;
     bar.Add(*eng::Meshes::Box(vec3(0.09f, 0.09f, 2 * half)), {0, y, 0}, Hex(0x2E3136));
     for (float s : {-1.f, 1.f})
       bar.Add(*eng::Meshes::Tube(0.1f, 0.06f, 0.05f, 12), {0, y, s * half}, vec3(0, 0, 90), vec3(1), Hex(0xC9A227));
-    out.push_back(bar.Emit("TOW BAR", Lit(0.5f), rig));
+    out.push_back(bar.Emit(tochan_options::kHooks[2], Lit(0.5f), rig));
   }
   for (size_t i = 1; i < out.size(); ++i) out[i]->SetActive(false);
   return out;

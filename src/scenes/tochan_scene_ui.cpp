@@ -94,7 +94,8 @@ void ScoreBoard(Node canvas, TochanModeUI* ui, eng::Transform* measure) {
 }
 
 void HeatBar(Node canvas, TochanGameManager* m) {
-  Node panel = b::Panel(canvas, "HeatPanel", kShade).At(Anchor::BottomLeft, {40, 40}).Size(760, 170);
+  // Above the bottom middle, where the loading screen's banner stays.
+  Node panel = b::Panel(canvas, "HeatPanel", kShade).At(Anchor::BottomLeft, {40, 190}).Size(760, 170);
   b::Label(panel, "Caption", "ENGINE HEAT", Style::Small().Bold()).At(Anchor::TopLeft, {30, -16}).Size(400, 44);
   Node bar = b::ProgressBar(panel, "HeatBar", TochanGameManager::kHeatMax, kPlayerColour)
                  .At(Anchor::Bottom, {0, 34})
@@ -142,21 +143,18 @@ TochanModeUI* BuildTochanUi(TochanGameManager* m, eng::Transform* measure) {
   m->gradualGasLongButton = Throttle(canvas, "GasPedal", "PULL", {-70, 60}, {250, 560});
   m->ChangeControls(0);
   auto layout = std::make_shared<int>(0);
+  const float icon = T().iconButtonSize;
   b::Button(canvas, "LayoutButton", "LAYOUT", Kind::Secondary)
-      .At(Anchor::BottomRight, {-440, 60})
-      .Size(250, T().smallButtonHeight)
+      .At(Anchor::TopRight, {-40 - 2 * (icon + 20), -30})
+      .Size(260, icon)
       .OnClick([m, layout] {
         *layout = 1 - *layout;
         m->ChangeControls(*layout);
       });
-
-  Node top = b::Row(canvas, "TopButtons", 20).At(Anchor::TopRight, {-40, -30}).Size(240, T().iconButtonSize);
-  b::IconButton(top, "CameraButton", "camera").Layout(T().iconButtonSize, T().iconButtonSize).OnClick([ui] {
+  b::IconButton(canvas, "CameraButton", "camera").At(Anchor::TopRight, {-60 - icon, -30}).OnClick([ui] {
     ui->ChangeCamera();
   });
-  b::IconButton(top, "GarageButton", "home").Layout(T().iconButtonSize, T().iconButtonSize).OnClick([ui] {
-    ui->GoToMainMenu();
-  });
+  b::IconButton(canvas, "GarageButton", "home").At(Anchor::TopRight, {-40, -30}).OnClick([ui] { ui->GoToMainMenu(); });
   auto* keys = host->AddComponent<TochanKeyThrottle>();
   keys->shortButton = m->gradualGasButton;
   keys->longButton = m->gradualGasLongButton;

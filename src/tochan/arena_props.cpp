@@ -27,6 +27,14 @@ void ArenaCrowd::Update() {
   }
 }
 
+void ArenaCameraFollow::LateUpdate() {
+  if (!target) return;
+  eng::vec3 p = transform()->position();
+  const float want = target->position().z * share;
+  p.z += (want - p.z) * std::clamp(eng::Time::deltaTime() * response, 0.f, 1.f);
+  transform()->SetPosition(p);
+}
+
 void SlowSpin::Update() { transform()->Rotate(axis * (degreesPerSecond * eng::Time::deltaTime()), eng::Space::Self); }
 
 }  // namespace game

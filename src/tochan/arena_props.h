@@ -37,6 +37,16 @@ class ArenaCrowd final : public eng::Component {
   float excitement_ = 0.f;  // 0 idle .. 1 cheering, eased
 };
 
+// Keeps the arena camera's root beside the rig: it follows the rig's z with a
+// little lag, so both tractors stay in view however far the pull has gone.
+class ArenaCameraFollow final : public eng::Component {
+ public:
+  eng::Ref<eng::Transform> target;  // the rig
+  float share = 0.8f;               // how much of the rig's travel the camera follows
+  float response = 3.f;             // per second
+  void LateUpdate() override;
+};
+
 class SlowSpin final : public eng::Component {
  public:
   eng::vec3 axis{0.f, 0.f, 1.f};  // local axis

@@ -2,6 +2,7 @@
 // their mount points with their drivers, the lighting and the hook; then the
 // tractor preparation and the first countdown.
 
+#include <algorithm>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/vehiclephysics/exhaust_effect.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
@@ -36,6 +38,10 @@ int CheckedIndex(int index, size_t size, const char* what) {
                   std::to_string(size) + "; using 0");
   return 0;
 }
+
+constexpr float kPullSmokeEmission = 60.f;  // puffs per second
+constexpr float kPullSmokeSize = 0.75f;     // metres
+constexpr eng::vec4 kPullSmokeColor{0.2f, 0.2f, 0.21f, 0.55f};
 
 }  // namespace
 
@@ -147,8 +153,16 @@ std::vector<eng::Ref<eng::ExhaustEffect>> TochanGameManager::PrepareExhausts(eng
   std::vector<eng::Ref<eng::ExhaustEffect>> out;
   if (!tractor) return out;
   for (eng::ExhaustEffect* e : tractor->GetComponentsInChildren<eng::ExhaustEffect>()) {
-    // The match's constant smoke replaces the load-driven one.
+    // The match's constant smoke replaces the load-driven one. A tractor
+    // pulling flat out at the fair blows thick, dark diesel smoke: more of
+    // it, and darker, than on the road.
     e->SetEnabled(false);
+    e->maxEmission = std::max(e->maxEmission, kPullSmokeEmission);
+    e->maxSize = std::max(e->maxSize, kPullSmokeSize);
+    if (e->particle) {
+      e->particle->main.startColor = kPullSmokeColor;
+      e->particle->main.maxParticles = std::max(e->particle->main.maxParticles, 240);
+    }
     e->InitTochan();
     out.emplace_back(e);
   }

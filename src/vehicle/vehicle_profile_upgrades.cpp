@@ -12,6 +12,7 @@
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
+#include "playerdata/stored_range.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -94,10 +95,10 @@ void VehicleProfile::ChangeSuspension(float targetPosition, int mode) {
 }
 
 void VehicleProfile::ResetTuning() {
-  camberValueFront = eng::PrefsStore::GetFloat(Key(suffix::CamberTuningFront), 0.f);
-  camberValueRear = eng::PrefsStore::GetFloat(Key(suffix::CamberTuningRear), 0.f);
-  suspensionValueFront = eng::PrefsStore::GetFloat(Key(suffix::SuspensionTuningFront), 0.5f);
-  suspensionValueRear = eng::PrefsStore::GetFloat(Key(suffix::SuspensionTuningRear), 0.5f);
+  camberValueFront = kCamberRange.Read(Key(suffix::CamberTuningFront), 0.f);
+  camberValueRear = kCamberRange.Read(Key(suffix::CamberTuningRear), 0.f);
+  suspensionValueFront = kSuspensionRange.Read(Key(suffix::SuspensionTuningFront), 0.5f);
+  suspensionValueRear = kSuspensionRange.Read(Key(suffix::SuspensionTuningRear), 0.5f);
   CambersFront();
   CambersRear();
   SuspensionFront();

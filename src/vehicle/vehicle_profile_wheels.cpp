@@ -7,6 +7,7 @@
 #include "platform/core/prefs_store.h"
 #include "platform/vehiclephysics/vehicle_wheel.h"
 #include "playerdata/constants.h"
+#include "playerdata/stored_range.h"
 #include "vehicle/extension_methods.h"
 #include "vehicle/tire_profile.h"
 #include "vehicle/vehicle_profile.h"
@@ -259,10 +260,10 @@ void VehicleProfile::ConfirmTireSizeWidth() {
 }
 
 void VehicleProfile::ResetTireSizeWidth() {
-  wheelScaleFront = eng::PrefsStore::GetFloat(Key(suffix::WheelScaleFront), defaultWheelScaleFront);
-  wheelWidthFront = eng::PrefsStore::GetFloat(Key(suffix::WheelWidthFront), defaultWheelWidthFront);
-  wheelScaleRear = eng::PrefsStore::GetFloat(Key(suffix::WheelScaleRear), defaultWheelScaleRear);
-  wheelWidthRear = eng::PrefsStore::GetFloat(Key(suffix::WheelWidthRear), defaultWheelWidthRear);
+  wheelScaleFront = kTireSizeRange.Read(Key(suffix::WheelScaleFront), defaultWheelScaleFront);
+  wheelWidthFront = kTireWidthRange.Read(Key(suffix::WheelWidthFront), defaultWheelWidthFront);
+  wheelScaleRear = kTireSizeRange.Read(Key(suffix::WheelScaleRear), defaultWheelScaleRear);
+  wheelWidthRear = kTireWidthRange.Read(Key(suffix::WheelWidthRear), defaultWheelWidthRear);
   ScaleTireFront();
   ScaleTireRear();
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 #include <locale>
 #include <sstream>
 
+#include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "playerdata/color_profile.h"
 #include "playerdata/constants.h"
@@ -68,12 +70,24 @@ TEST(ColorString, MalformedStringsFallBackToTheDefault) {
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseColorString(text));
+    eng::LogCapture log;
     EXPECT_EQ(ColorFromString(text, fallback), def);
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), *text ? 1 : 0)
+        << "one line for a malformed string, none for an absent one";
   }
   // Pieces after the sixth are ignored.
   EXPECT_EQ(*ParseColorString("1,0.5,0,1,0,0.5,7,junk"), Make(1, 0.5f, 0, 1, 0, 0.5f));
   // A malformed default gives plain white instead of garbage.
   EXPECT_EQ(ColorFromString("bad", "also bad"), ColorProfile{});
+}
+
+TEST(ColorString, NeverStoresANonFiniteNumber) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  eng::LogCapture log;
+  const std::string text = ColorToString(Make(inf, 0.5f, -inf, nan, nan, inf));
+  EXPECT_EQ(text, "1,0.5,1,1,0,0.5") << "each bad number stored as the plain paint's";
+  EXPECT_TRUE(ParseColorString(text));
+  EXPECT_EQ(log.Count(eng::LogLevel::Error), 5);
 }
 
 TEST(ColorString, IndependentOfTheProcessLocale) {

@@ -35,6 +35,12 @@ constexpr Creative kCreatives[] = {
     {{0.78f, 0.28f, 0.42f, 1.f}, "trophy", "Test creative: a new game"},
 };
 
+// Dark text on the white card: no drop shadow.
+Style Ink(Style s) {
+  s.shadow = false;
+  return s;
+}
+
 const Creative& CreativeFor(const std::string& responseId) {
   return kCreatives[std::hash<std::string>{}(responseId) % std::size(kCreatives)];
 }
@@ -43,7 +49,7 @@ Node MarkBadge(Node parent, float height) {
   Node badge = b::Picture(parent, "TestAdMark", ui::UiSprites::Get().pill, kMark);
   if (auto* img = badge.image()) img->type = ui::Image::Type::Sliced;
   b::Label(badge, "Text", "Test Ad",
-           Style::Small().Bold().Size(height * 0.55f).Colour(kInk).NoWrap().Align(TextAnchor::MiddleCenter))
+           Ink(Style::Small().Bold().Size(height * 0.55f).Colour(kInk).NoWrap().Align(TextAnchor::MiddleCenter)))
       .Fill();
   return badge;
 }
@@ -81,7 +87,8 @@ void AdOverlay::BuildInterstitial(const InterstitialAd& ad) {
 
   Node card = Card(canvas, "Card", kPaper).At(Anchor::Center, {0, -10}).Size(1320, 800);
   MarkBadge(card, 56).At(Anchor::TopLeft, {40, -36}).Size(190, 56);
-  b::Label(card, "AdChoices", "Simulated ad network", Style::Small().Colour(vec4(0.45f, 0.47f, 0.5f, 1.f)).NoWrap())
+  b::Label(card, "AdChoices", "Simulated ad network",
+           Ink(Style::Small().Colour(vec4(0.45f, 0.47f, 0.5f, 1.f)).NoWrap()))
       .At(Anchor::TopLeft, {250, -36})
       .Size(600, 56);
 
@@ -90,16 +97,16 @@ void AdOverlay::BuildInterstitial(const InterstitialAd& ad) {
   b::Icon(art, "Icon", creative.icon, vec4(1.f)).At(Anchor::Left, {150, 0}).Size(220, 220);
   b::Label(art, "Headline", creative.headline, Style::Title().Size(64).Colour(vec4(1.f)).Fit()).Fill(330, 40, 40, 40);
 
-  b::Label(card, "Title", "This is a test interstitial ad", Style::Heading().Colour(kInk).NoWrap().Fit())
+  b::Label(card, "Title", "This is a test interstitial ad", Ink(Style::Heading().Colour(kInk).NoWrap().Fit()))
       .Fill(50, 200, 50, 530);
   b::Label(card, "Body",
            "No ad network was contacted and nothing about you left this device. The game's builds show this "
            "card where a real advertisement would appear.",
-           Style::Body().Colour(vec4(0.3f, 0.32f, 0.36f, 1.f)).Fit())
+           Ink(Style::Body().Colour(vec4(0.3f, 0.32f, 0.36f, 1.f)).Fit()))
       .Fill(50, 70, 50, 610);
   b::Label(card, "Details",
            "Ad unit " + info.adUnitId + "  |  rated " + ToString(ad.contentRating()) + "  |  " + info.responseId,
-           Style::Small().Size(22).Colour(vec4(0.55f, 0.57f, 0.6f, 1.f)).NoWrap().Fit())
+           Ink(Style::Small().Size(22).Colour(vec4(0.55f, 0.57f, 0.6f, 1.f)).NoWrap().Fit()))
       .Fill(50, 16, 50, 740);
 
   // Top right of the screen: first the seconds to wait, then the close button.
@@ -173,12 +180,12 @@ void AdOverlay::FillBanner(GameObject* view, const ResponseInfo& info, int creat
   Node stripe = b::Fill(ad, "Colour", creative.colour).At(Anchor::StretchLeft).Width(size.y);
   b::Icon(stripe, "Icon", creative.icon, vec4(1.f)).At(Anchor::Center).Size(size.y * 0.7f, size.y * 0.7f);
   MarkBadge(ad, 16).At(Anchor::TopRight, {-4, -4}).Size(52, 16);
-  b::Label(ad, "Headline", creative.headline, Style::Small().Bold().Size(14).Colour(kInk).NoWrap().Fit())
+  b::Label(ad, "Headline", creative.headline, Ink(Style::Small().Bold().Size(14).Colour(kInk).NoWrap().Fit()))
       .Fill(size.y + 8, size.y * 0.42f, 60, 4);
   b::Label(ad, "Line",
            "Test banner " + std::to_string(static_cast<int>(size.x)) + " x " +
                std::to_string(static_cast<int>(size.y)) + "  |  " + info.responseId,
-           Style::Small().Size(11).Colour(vec4(0.4f, 0.42f, 0.46f, 1.f)).NoWrap().Fit())
+           Ink(Style::Small().Size(11).Colour(vec4(0.4f, 0.42f, 0.46f, 1.f)).NoWrap().Fit()))
       .Fill(size.y + 8, 4, 8, size.y * 0.58f);
   frame.Active(true);
 }

@@ -170,12 +170,17 @@ void ConsentSdk::ShowForm(ConsentCallback onDone) {
                      .Size(1200, 640);
   if (auto* img = card.image()) img->type = ui::Image::Type::Sliced;
   const vec4 ink{0.13f, 0.14f, 0.16f, 1.f};
-  b::Label(card, "Title", "Your privacy choices", Style::Heading().Colour(ink).NoWrap()).Fill(60, 500, 60, 50);
+  auto plain = [](Style st) {  // dark text on the white card: no drop shadow
+    st.shadow = false;
+    return st;
+  };
+  b::Label(card, "Title", "Your privacy choices", plain(Style::Heading().Colour(ink).NoWrap().Bold()))
+      .Fill(60, 500, 60, 50);
   b::Label(card, "Body",
            "This game and its advertising partners would like to use data from this device, such as an "
            "advertising identifier, to show you personalised ads and to measure them. If you do not consent, "
            "you still see ads, but they are not chosen for you. You can change your choice later.",
-           Style::Body().Colour(vec4(0.3f, 0.32f, 0.36f, 1.f)).Fit())
+           plain(Style::Body().Colour(vec4(0.3f, 0.32f, 0.36f, 1.f)).Fit()))
       .Fill(60, 190, 60, 150);
   b::Button(card, "DoNotConsentButton", "Do not consent", b::Kind::Secondary)
       .At(Anchor::Bottom, {-270, 50})

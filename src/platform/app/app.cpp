@@ -5,6 +5,8 @@
 
 #include "platform/app/host.h"
 #include "platform/app/startup_timeline.h"
+#include "platform/app/window_host.h"
+#include "platform/core/data_folder_lock.h"
 #include "platform/core/job_system.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -72,6 +74,24 @@ int RunFrames(Runtime& runtime, Host& host, const AppOptions& options) {
   return Application::exitCode();
 }
 
+// A message window does not wrap its text itself.
+std::string WrapLines(const std::string& text, size_t width) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv, const GameHooks& hooks) {
@@ -99,6 +119,16 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
 
   if (!options.tool.empty()) return hooks.runTool ? hooks.runTool(options) : 2;
 
+  std::string lockError;
+  auto folderLock = DataFolderLock::Acquire(Paths::persistentDataPath(), lockError);
+  if (!folderLock) {
+    std::fprintf(stderr, "%s: %s\n", hooks.name.c_str(), lockError.c_str());
+    // A player who started it from a menu sees a window; automated runs
+    // (a script, a frame or time limit, a screenshot) must not wait for a click.
+    const bool unattended = options.frames || options.seconds || !options.script.empty() || !options.screenshot.empty();
+    if (!options.headless && !unattended) ShowErrorWindow(hooks.name + " is already running", WrapLines(lockError, 56));
+    return 1;
+  }
   PrefsStore::Use(SqlitePrefsBackend::Open(Paths::Join(Paths::persistentDataPath(), "prefs.db")));
 
   int code = 0;

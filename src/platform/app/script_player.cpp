@@ -1,5 +1,6 @@
 #include "platform/app/script_player.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -134,6 +135,25 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       if (!ParseFloat(dx, c.delta.x) || !ParseFloat(dy, c.delta.y) || rest.empty())
         return bad("drag needs a widget and a distance, e.g. 'drag MusicSlider -200 0'");
       c.target = Unquote(rest);
+    } else if (verb == "press" || verb == "release") {
+      c.verb = verb == "press" ? V::Press : V::Release;
+      if (c.verb == V::Press) {
+        // An optional offset from the widget's centre: 'press SteeringWheel 0 100' grabs the rim.
+        std::string probe = rest, dy = PopLast(probe), dx = PopLast(probe);
+        vec2 at;
+        if (!probe.empty() && ParseFloat(dx, at.x) && ParseFloat(dy, at.y)) {
+          c.delta = at;
+          rest = probe;
+        }
+      }
+      c.target = Unquote(rest);
+      if (c.target.empty()) return bad(verb + " needs a widget (its path or its visible text)");
+    } else if (verb == "move") {
+      c.verb = V::Move;
+      std::string dy = PopLast(rest), dx = PopLast(rest);
+      if (!ParseFloat(dx, c.delta.x) || !ParseFloat(dy, c.delta.y) || rest.empty())
+        return bad("move needs a pressed widget and a distance, e.g. 'move SteeringWheel 80 0'");
+      c.target = Unquote(rest);
     } else if (verb == "key") {
       c.verb = V::Key;
       c.target = rest;
@@ -163,7 +183,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       c.verb = V::Quit;
     } else {
       return bad("unknown command '" + verb +
-                 "' (commands: tap, hold, drag, key, type, wait, frames, screenshot, dump-ui, quit)");
+                 "' (commands: tap, hold, drag, press, move, release, key, type, wait, frames, screenshot, dump-ui, "
+                 "quit)");
     }
     script.commands.push_back(std::move(c));
   }
@@ -189,6 +210,8 @@ void ScriptPlayer::Fail(const std::string& why) {
   Log::Error("script: " + failure_);
   failed_ = true;
   Input::InjectPointerCancel(kPointerId);
+  for (const auto& [name, finger] : fingers_) Input::InjectPointerCancel(finger.id);
+  fingers_.clear();
   Application::Quit(1);
 }
 
@@ -263,6 +286,11 @@ void ScriptPlayer::Step() {
       Next();
       return;
     }
+    case V::Press:
+    case V::Move:
+    case V::Release:
+      StepFinger(c);
+      return;
     case V::Key:
       if (phase_ == 0) {
         Input::InjectKeyPress(static_cast<KeyCode>(c.key));
@@ -306,6 +334,50 @@ void ScriptPlayer::Step() {
       Next();
       return;
   }
+}
+
+// A finger that stays down between commands: press puts it on a widget,
+// move slides it, release lifts it. Each widget pressed gets its own finger.
+void ScriptPlayer::StepFinger(const ScriptCommand& c) {
+  using V = ScriptCommand::Verb;
+  auto held = fingers_.find(c.target);
+  if (phase_ == 0) {
+    if (c.verb == V::Press) {
+      if (held != fingers_.end()) return Fail("'" + c.target + "' is already pressed");
+      GameObject* go = Resolve(c);
+      if (!go) return;
+      int id = kFirstHeldFinger;
+      while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second.id == id; })) ++id;
+      ui::Canvas* canvas = ui::Canvas::FindRoot(go);
+      Finger f{id, ui::WidgetCenter(go) + c.delta * (canvas ? canvas->scaleFactor() : 1.f)};
+      fingers_[c.target] = f;
+      Input::InjectPointerDown(f.id, f.position);
+      phase_ = 2;
+      return;
+    }
+    if (held == fingers_.end()) return Fail("no finger is on '" + c.target + "' (press it first)");
+    if (c.verb == V::Release) {
+      Input::InjectPointerUp(held->second.id, held->second.position);
+      fingers_.erase(held);
+      phase_ = 2;
+      return;
+    }
+    GameObject* go = ui::FindWidget(c.target);
+    ui::Canvas* canvas = go ? ui::Canvas::FindRoot(go) : nullptr;
+    from_ = held->second.position;
+    to_ = from_ + c.delta * (canvas ? canvas->scaleFactor() : 1.f);
+    framesLeft_ = 12;
+    phase_ = 1;
+  }
+  if (phase_ == 1) {
+    --framesLeft_;
+    held->second.position = glm::mix(from_, to_, 1.f - framesLeft_ / 12.f);
+    Input::InjectPointerMove(held->second.id, held->second.position);
+    if (framesLeft_ > 0) return;
+    phase_ = 2;
+    return;
+  }
+  Next();
 }
 
 void ScriptPlayer::EndFrame() {

@@ -8,6 +8,10 @@
 //   tap GarageHome/PlayButton    ... or by (the end of) its object path
 //   hold ThrottlePedal 2.5       press for 2.5 seconds
 //   drag MusicSlider -200 0      press, move by (dx, dy) canvas units, release
+//   press GasPedal               a finger of its own goes down on the widget and stays
+//   press SteeringWheel 0 90     (optionally this far from its centre, canvas units),
+//   move SteeringWheel 80 -40    ... moves by (dx, dy) canvas units, still down,
+//   release GasPedal             ... and lifts: several fingers at once, like a player's
 //   key Escape                   Escape (the back key), Return, Backspace, Tab, Space, arrows, A-Z, 0-9, F1-F12
 //   type Ramesh                  text for the focused text field
 //   wait 1.5                     seconds
@@ -21,6 +25,7 @@
 // its line before the game starts; a widget that never appears, or a
 // screenshot that cannot be saved, ends the game with exit code 1.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +41,7 @@ class GameObject;
 class Host;
 
 struct ScriptCommand {
-  enum class Verb { Tap, Hold, Drag, Key, Type, Wait, Frames, Screenshot, DumpUi, Quit };
+  enum class Verb { Tap, Hold, Drag, Press, Move, Release, Key, Type, Wait, Frames, Screenshot, DumpUi, Quit };
   Verb verb = Verb::Wait;
   int line = 0;
   std::string target;  // widget, key name, text or file
@@ -67,9 +72,11 @@ class ScriptPlayer final : public EngineSystem {
   const std::string& failure() const { return failure_; }
   static constexpr float kWidgetTimeout = 5.f;  // seconds to wait for a widget
   static constexpr int kPointerId = 7;          // the script's finger
+  static constexpr int kFirstHeldFinger = 20;   // fingers of press / move / release
 
  private:
   void Step();
+  void StepFinger(const ScriptCommand& c);
   void Fail(const std::string& why);
   void Next();
   GameObject* Resolve(const ScriptCommand& c);  // null while waiting; fails after the timeout
@@ -86,6 +93,11 @@ class ScriptPlayer final : public EngineSystem {
   bool announcedEnd_ = false;
   std::string failure_;
   Ref<GameObject> target_;
+  struct Finger {
+    int id = 0;
+    vec2 position{0.f};
+  };
+  std::map<std::string, Finger> fingers_;  // held by press, by widget name
 };
 
 }  // namespace eng

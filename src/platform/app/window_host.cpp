@@ -466,4 +466,10 @@ bool WindowHost::SaveScreenshot(const std::string& path) {
   return shot.SavePNG(path);
 }
 
+bool ShowErrorWindow(const std::string& title, const std::string& message) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0) return true;
+  Log::Error(std::string("no message window: ") + SDL_GetError());
+  return false;
+}
+
 }  // namespace eng

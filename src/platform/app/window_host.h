@@ -23,6 +23,9 @@
 
 namespace eng {
 
+// A message window for an error that stops the game before it starts; false
+// when none can be shown (no display).
+bool ShowErrorWindow(const std::string& title, const std::string& message);
 class FrameStats;
 
 class WindowHost final : public Host {

@@ -7,6 +7,7 @@
 
 #include "platform/core/process_state.h"
 #include "platform/core/time.h"
+#include "platform/input/virtual_axes.h"
 
 namespace eng {
 namespace {
@@ -258,6 +259,7 @@ void Input::Reset() {
   bool active = S().textActive;
   S() = State{};
   S().textActive = active;
+  VirtualAxes::Reset();
 }
 
 void InputSystem::InputPhase() { Input::BeginFrame(Time::unscaledDeltaTime()); }

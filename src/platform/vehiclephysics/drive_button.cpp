@@ -32,31 +32,6 @@ void DriveButton::OnDisable() {
   input = 0;
 }
 
-void TouchJoystick::SetActive(bool state) { SetObjectActive(cachedObject, this, state); }
-bool TouchJoystick::activeState() { return ObjectActive(cachedObject, this); }
-
-void TouchJoystick::OnPointerDown(ui::PointerEventData& e) {
-  centre_ = e.position;
-  inputVector = vec2(0.f);
-}
-
-void TouchJoystick::OnDrag(ui::PointerEventData& e) {
-  vec2 d = e.position - centre_;
-  float len = glm::length(d);
-  if (len > radius) d *= radius / len;
-  inputVector = radius > 0 ? d / radius : vec2(0.f);
-  if (handle)
-    if (auto* rt = handle->gameObject()->GetComponent<ui::RectTransform>()) rt->SetAnchoredPosition(d);
-}
-
-void TouchJoystick::OnPointerUp(ui::PointerEventData&) {
-  inputVector = vec2(0.f);
-  if (handle)
-    if (auto* rt = handle->gameObject()->GetComponent<ui::RectTransform>()) rt->SetAnchoredPosition(vec2(0.f));
-}
-
-void TouchJoystick::OnDisable() { inputVector = vec2(0.f); }
-
 void SteeringWheelControl::SetActive(bool state) { SetObjectActive(cachedObject, this, state); }
 bool SteeringWheelControl::activeState() { return ObjectActive(cachedObject, this); }
 

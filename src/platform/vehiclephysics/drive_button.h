@@ -1,13 +1,15 @@
 #pragma once
 // On-screen driving controls: a pedal-like button whose input rises towards
-// 1 while it is held and falls back to 0 when let go; a touch joystick; and
-// the base of the on-screen steering wheel that the driving buttons read.
+// 1 while it is held and falls back to 0 when let go, and the base of the
+// on-screen steering wheel that the driving buttons read. (The touch
+// joystick is an input widget of its own, platform/input/touch_joystick.h.)
 // Each can be shown or hidden with SetActive, which touches the control's
 // object only when its state really changes.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/input/touch_joystick.h"
 #include "platform/ui/event_system.h"
 
 namespace eng {
@@ -31,31 +33,6 @@ class DriveButton : public Component, public ui::IPointerDownHandler, public ui:
   void OnPointerUp(ui::PointerEventData&) override { pressing = false; }
   void Update() override;
   void OnDisable() override;
-};
-
-// A thumb stick on the screen: drag the knob within `radius` pixels; the
-// horizontal part steers.
-class TouchJoystick final : public Component,
-                            public ui::IPointerDownHandler,
-                            public ui::IPointerUpHandler,
-                            public ui::IDragHandler {
- public:
-  float radius = 90.f;  // pixels of knob travel
-  vec2 inputVector{0.f};
-  Ref<Transform> handle;  // the knob's RectTransform (moved with the drag)
-  Ref<GameObject> cachedObject;
-
-  float inputHorizontal() const { return inputVector.x; }
-  void SetActive(bool state);
-  bool activeState();
-
-  void OnPointerDown(ui::PointerEventData& e) override;
-  void OnPointerUp(ui::PointerEventData& e) override;
-  void OnDrag(ui::PointerEventData& e) override;
-  void OnDisable() override;
-
- private:
-  vec2 centre_{0.f};
 };
 
 // What the driving buttons need of an on-screen steering wheel; the game's

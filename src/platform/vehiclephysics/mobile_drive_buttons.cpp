@@ -7,6 +7,8 @@
 #include "platform/core/process_state.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_joystick.h"
+#include "platform/input/virtual_axes.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehiclephysics/drive_button.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
@@ -33,7 +35,17 @@ void MobileDriveButtons::SetTiltAxis(float value) { gTilt = std::clamp(value, -1
 float MobileDriveButtons::tiltAxis() { return gTilt; }
 
 void MobileDriveButtons::Start() {
-  if (ui::RectTransform* rt = RectOf(brakeButton.get())) brakeStartPosition_ = rt->anchoredPosition();
+  if (ui::RectTransform* rt = RectOf(brakeButton.get())) brakeStart_ = Placement::Of(*rt);
+}
+
+MobileDriveButtons::Placement MobileDriveButtons::Placement::Of(const ui::RectTransform& rt) {
+  return {rt.anchorMin(), rt.anchorMax(), rt.pivot(), rt.anchoredPosition()};
+}
+
+void MobileDriveButtons::Placement::ApplyTo(ui::RectTransform& rt) const {
+  rt.SetAnchors(anchorMin, anchorMax);
+  rt.SetPivot(pivot);
+  rt.SetAnchoredPosition(position);
 }
 
 void MobileDriveButtons::ArrangeControls() {
@@ -46,14 +58,16 @@ void MobileDriveButtons::ArrangeControls() {
   if (joystick) joystick->SetActive(mode == MC::Joystick);
   ui::RectTransform* brake = RectOf(brakeButton.get());
   if (mode == MC::Gyro) {
-    // With tilt steering the brake takes the left button's place.
+    // With tilt steering the brake takes the left button's place: its
+    // anchors and pivot too, since the pedals usually hang from the other
+    // corner of the screen than the steering buttons.
     ui::RectTransform* left = RectOf(leftButton.get());
     if (brake && left && !brakeMoved_) {
-      brake->SetAnchoredPosition(left->anchoredPosition());
+      Placement::Of(*left).ApplyTo(*brake);
       brakeMoved_ = true;
     }
   } else if (brake && brakeMoved_) {
-    brake->SetAnchoredPosition(brakeStartPosition_);
+    brakeStart_.ApplyTo(*brake);
     brakeMoved_ = false;
   }
 }
@@ -74,18 +88,20 @@ VehicleInputs MobileDriveButtons::ReadDesktop(VehicleController* car, float dt) 
   in.brakeInput = keyboardBrake_;
   in.steerInput = keyboardSteer_;
   in.handbrakeInput = Input::GetKey(KeyCode::Space) ? 1.f : 0.f;
-  in.leftWheelOnly = Input::GetKey(KeyCode::Q);
-  in.rightWheelOnly = Input::GetKey(KeyCode::E);
+  in.leftWheelOnly = Input::GetKey(KeyCode::Z);
+  in.rightWheelOnly = Input::GetKey(KeyCode::X);
   if (Input::gamepadConnected()) {
-    in.gasInput = std::max(in.gasInput, Input::GetGamepadAxis(GamepadAxis::RightTrigger));
-    in.brakeInput = std::max(in.brakeInput, Input::GetGamepadAxis(GamepadAxis::LeftTrigger));
+    VehicleInputs pad;
+    pad.gasInput = Input::GetGamepadAxis(GamepadAxis::RightTrigger);
+    pad.brakeInput = Input::GetGamepadAxis(GamepadAxis::LeftTrigger);
     float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
-    if (std::abs(stick) > 0.08f) in.steerInput = std::clamp(in.steerInput + stick, -1.f, 1.f);
-    if (Input::GetGamepadButton(GamepadButton::South)) in.handbrakeInput = 1.f;
-    in.leftWheelOnly = in.leftWheelOnly || Input::GetGamepadButton(GamepadButton::LeftShoulder);
-    in.rightWheelOnly = in.rightWheelOnly || Input::GetGamepadButton(GamepadButton::RightShoulder);
+    pad.steerInput = std::abs(stick) > 0.08f ? stick : 0.f;  // a worn stick never rests exactly at 0
+    pad.handbrakeInput = Input::GetGamepadButton(GamepadButton::South) ? 1.f : 0.f;
+    pad.leftWheelOnly = Input::GetGamepadButton(GamepadButton::LeftShoulder);
+    pad.rightWheelOnly = Input::GetGamepadButton(GamepadButton::RightShoulder);
+    in = MergeLargest(in, pad);
   }
-  if (car) {
+  if (car && readActionKeys) {
     if (Input::GetKeyDown(KeyCode::H) || Input::GetGamepadButtonDown(GamepadButton::North)) car->Horn();
     if (Input::GetKeyDown(KeyCode::L) || Input::GetGamepadButtonDown(GamepadButton::West)) {
       // Off, low beam, low and high beam, off.
@@ -98,7 +114,7 @@ VehicleInputs MobileDriveButtons::ReadDesktop(VehicleController* car, float dt) 
       }
     }
   }
-  if (Input::GetKeyDown(KeyCode::C) || Input::GetGamepadButtonDown(GamepadButton::Back))
+  if (readActionKeys && (Input::GetKeyDown(KeyCode::C) || Input::GetGamepadButtonDown(GamepadButton::Back)))
     if (VehicleSceneManager* m = VehicleSceneManager::Instance()) m->ChangeCamera();
   return in;
 }
@@ -118,23 +134,17 @@ void MobileDriveButtons::Update() {
     float tilt = settings.mobileController == VehicleSettings::MobileController::Gyro
                      ? std::clamp(gTilt * settings.gyroSensitivity, -1.f, 1.f)
                      : 0.f;
-    float stick = joystick && joystick->activeState() ? joystick->inputHorizontal() : 0.f;
+    // The joystick mode reads the stick's published axis, as any other
+    // reader of the virtual axes does.
+    float stick = joystick && joystick->activeState() ? VirtualAxes::GetAxis(VirtualAxes::kHorizontal) : 0.f;
     float wheel = steeringWheel ? steeringWheel->input : 0.f;
     in.steerInput = -In(leftButton) + In(rightButton) + wheel + tilt + stick;
     in.leftWheelOnly = leftGasOnlyInput > 0.1f;
     in.rightWheelOnly = rightGasOnlyInput > 0.1f;
   }
-  if (readKeyboard) {
-    VehicleInputs kb = ReadDesktop(car, dt);
-    in.gasInput = std::max(in.gasInput, kb.gasInput);
-    in.brakeInput = std::max(in.brakeInput, kb.brakeInput);
-    in.handbrakeInput = std::max(in.handbrakeInput, kb.handbrakeInput);
-    in.steerInput += kb.steerInput;
-    in.leftWheelOnly = in.leftWheelOnly || kb.leftWheelOnly;
-    in.rightWheelOnly = in.rightWheelOnly || kb.rightWheelOnly;
-  }
   in.gasInput = std::clamp(in.gasInput, 0.f, 1.f);
   in.steerInput = std::clamp(in.steerInput, -1.f, 1.f);
+  if (readKeyboard) in = MergeLargest(in, ReadDesktop(car, dt));
   lastInputs = in;
   if (car) ApplyVehicleInputs(*car, in);
 }

@@ -3,14 +3,24 @@
 // (buttons, tilt, steering wheel or joystick, as the global settings say),
 // the one-side drive buttons, the range lever and the throttle-mode switch.
 // On desktop the keyboard and a gamepad feed the same inputs: arrows or
-// WASD, Space handbrake, Q / E one-side drive, H horn, L lights, C camera.
-// Every frame the merged inputs go to the registered player tractor
-// through the one input path (ApplyVehicleInputs).
+// WASD, Space handbrake, Z / X one-side drive; the sticks and triggers of a
+// game controller likewise. With `readActionKeys` H sounds the horn, L steps
+// the headlights and C changes the camera (a control panel that offers
+// these itself turns it off and maps the keys to its own buttons). In tilt
+// mode on a desktop, which has no tilt sensor, the arrow keys and the stick
+// stand in for the tilt. The touch controls and the desktop ones merge per
+// axis with the larger input winning (MergeLargest), and every frame the
+// result goes to the registered player tractor through the one input path
+// (ApplyVehicleInputs).
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/vehiclephysics/vehicle_input.h"
+
+namespace eng::ui {
+class RectTransform;
+}
 
 namespace eng {
 
@@ -31,6 +41,7 @@ class MobileDriveButtons final : public Component {
   Ref<GameObject> startEngineButtonGo;  // not used by code
   Ref<Component> gameUIManager;         // not used by code
   bool readKeyboard = true;             // desktop keys and gamepad add to the on-screen controls
+  bool readActionKeys = true;           // H horn, L lights, C camera
 
   // --- state ---
   HighLowGear highLowGear = HighLowGear::HIGH;
@@ -56,7 +67,13 @@ class MobileDriveButtons final : public Component {
  private:
   VehicleInputs ReadDesktop(VehicleController* car, float dt);
   void ArrangeControls();
-  vec2 brakeStartPosition_{0.f};
+  // Where a control hangs in its parent: enough to put one control in another's place.
+  struct Placement {
+    vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0.f};
+    static Placement Of(const ui::RectTransform& rt);
+    void ApplyTo(ui::RectTransform& rt) const;
+  };
+  Placement brakeStart_;
   bool brakeMoved_ = false;
   float keyboardSteer_ = 0;
   float keyboardGas_ = 0, keyboardBrake_ = 0;

@@ -21,6 +21,7 @@ float YawOf(vec3 forward) { return glm::degrees(std::atan2(forward.x, forward.z)
 }  // namespace
 
 void VehicleCamera::Start() {
+  if (orbitCamera) orbitCamera->SetEnabled(cameraMode == CameraMode::ORBIT);
   if (VehicleSceneManager* m = VehicleSceneManager::Instance()) m->RegisterCamera(this);
 }
 
@@ -38,7 +39,14 @@ void VehicleCamera::ResetCamera() {
 }
 
 void VehicleCamera::ChangeCamera() {
-  cameraMode = static_cast<CameraMode>((static_cast<int>(cameraMode) + 1) % 3);
+  int modes = orbitCamera ? 4 : 3;
+  SetCameraMode(static_cast<CameraMode>((static_cast<int>(cameraMode) + 1) % modes));
+}
+
+void VehicleCamera::SetCameraMode(CameraMode mode) {
+  if (mode == CameraMode::ORBIT && !orbitCamera) mode = CameraMode::TPS;
+  cameraMode = mode;
+  if (orbitCamera) orbitCamera->SetEnabled(mode == CameraMode::ORBIT);
   ResetCamera();
 }
 
@@ -148,6 +156,9 @@ void VehicleCamera::LateUpdate() {
       fov_ = 55.f;
       break;
     }
+    case CameraMode::ORBIT:
+      fov_ = 60.f;  // the orbit component places the camera
+      break;
   }
   if (Camera* cam = gameObject()->GetComponent<Camera>()) cam->fieldOfView = fov_;
 }

@@ -3,7 +3,11 @@
 // damping, a roll that leans into turns, a shake on hard knocks, pulled in
 // when something blocks the view) that the player may orbit by dragging; an
 // in-cab view; and a top view. ChangeCamera cycles them. Put it on the
-// object that carries the render Camera.
+// object that carries the render Camera. A game may add a view of its own
+// to the cycle (a free orbit around the tractor): `orbitCamera` is a
+// component on the same object that places the camera itself; it is
+// enabled only while the cycle is on the orbit view, and this component
+// then leaves the camera alone.
 //
 // With `adaptiveCamera` the chase view follows the tractor's heading (and
 // turns round while it reverses) and forgets a dragged orbit after it has
@@ -20,10 +24,11 @@ class VehicleController;
 
 class VehicleCamera final : public Component {
  public:
-  enum class CameraMode { TPS = 0, FPS = 1, TOP = 2 };
+  enum class CameraMode { TPS = 0, FPS = 1, TOP = 2, ORBIT = 3 };
 
   CameraMode cameraMode = CameraMode::TPS;
   Ref<VehicleController> playerCar;
+  Ref<Component> orbitCamera;  // optional fourth view, see above
 
   // --- chase ---
   float TPSDistance = 9.f;                           // metres behind
@@ -44,6 +49,8 @@ class VehicleCamera final : public Component {
   float TOPHeight = 28.f;
 
   void ChangeCamera();
+  // Straight to one view (ORBIT only when an orbit camera is set).
+  void SetCameraMode(CameraMode mode);
   void ResetCamera();
   void SetTarget(VehicleController* car);
   // Orbit by a drag (pixels).

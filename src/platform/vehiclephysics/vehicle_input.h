@@ -17,6 +17,11 @@ struct VehicleInputs {
   bool rightWheelOnly = false;
 };
 
+// Two drivers at once (a finger on the screen and a key, a gamepad and an
+// autopilot): per axis the larger input wins, steering by its size with its
+// own sign, so neither fights the other and neither can push past full.
+VehicleInputs MergeLargest(const VehicleInputs& a, const VehicleInputs& b);
+
 // Writes the inputs when the tractor can be controlled and is not driven by
 // an external controller; answers whether it did.
 bool ApplyVehicleInputs(VehicleController& controller, const VehicleInputs& inputs);

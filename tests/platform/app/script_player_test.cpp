@@ -63,6 +63,8 @@ TEST(ScriptFormat, BadLinesAreReportedWithFileAndLine) {
       {"frames 1.5\n", "s.txt:1: frames needs a whole number"},
       {"\n\nscreenshot\n", "s.txt:3: screenshot needs a file name"},
       {"tap\n", "s.txt:1: tap needs a widget"},
+      {"move Wheel 10\n", "s.txt:1: move needs a pressed widget and a distance"},
+      {"release\n", "s.txt:1: release needs a widget"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -113,6 +115,33 @@ TEST(ScriptPlayer, HoldKeepsTheFingerDownForItsTime) {
   EXPECT_EQ(pedal->downs, 1);
   EXPECT_EQ(pedal->ups, 1);
   EXPECT_NEAR(heldFrames, 60, 3) << "one second at 60 frames a second";
+}
+
+TEST(ScriptPlayer, PressedFingersStayDownTogetherWhileAnotherMoves) {
+  ScriptWorld w;
+  PointerRecorder* pedal = Pad(w.canvas, "Pedal", b::Anchor::BottomRight, {-40, 40}, {200, 300});
+  PointerRecorder* wheel = Pad(w.canvas, "Wheel", b::Anchor::BottomLeft, {40, 40}, {300, 300});
+  auto* p = w.Play("press Pedal\npress Wheel 0 100\nmove Wheel 120 -60\nrelease Wheel\nrelease Pedal\n");
+  bool bothHeld = false;
+  for (int i = 0; i < 200 && !p->finished(); ++i) {
+    w.Step();
+    bothHeld = bothHeld || (pedal->held && wheel->held && wheel->drags > 0);
+  }
+  EXPECT_FALSE(p->failed()) << p->failure();
+  EXPECT_TRUE(bothHeld) << "the pedal stays pressed while the wheel is turned";
+  EXPECT_NE(pedal->lastPointer, wheel->lastPointer) << "two fingers";
+  float scale = eng::ui::Canvas::FindRoot(w.canvas.go)->scaleFactor();
+  // The move comes in twelve steps; the first is spent reaching the drag threshold.
+  EXPECT_NEAR(wheel->dragged.x, 120 * scale * 11 / 12, 0.5f);
+  EXPECT_NEAR(wheel->dragged.y, -60 * scale * 11 / 12, 0.5f);
+  EXPECT_EQ(pedal->ups, 1);
+  EXPECT_EQ(wheel->ups, 1);
+
+  ScriptWorld bad;
+  auto* q = bad.Play("move Nothing 10 0\n");
+  bad.RunUntilDone(q);
+  EXPECT_TRUE(q->failed());
+  EXPECT_NE(q->failure().find("no finger is on 'Nothing'"), std::string::npos) << q->failure();
 }
 
 TEST(ScriptPlayer, MissingWidgetFailsClearlyWithExitCodeOne) {

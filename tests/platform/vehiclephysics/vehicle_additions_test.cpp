@@ -11,6 +11,8 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/input/touch_joystick.h"
+#include "platform/input/virtual_axes.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/vehiclephysics/drive_button.h"
@@ -188,6 +190,60 @@ TEST(DriveControls, ButtonsDriveTheRegisteredTractorUnlessItIsDrivenElsewhere) {
   k.w.car->gasInput = 0.f;
   k.w.Step();
   EXPECT_EQ(k.w.car->gasInput, 0.f) << "an externally driven tractor keeps its own inputs";
+}
+
+TEST(DriveControls, TwoDriversMergeWithTheLargerInputWinningPerAxis) {
+  eng::VehicleInputs touch, keys;
+  touch.gasInput = 0.4f;
+  touch.steerInput = -0.3f;
+  touch.leftWheelOnly = true;
+  keys.gasInput = 0.9f;
+  keys.brakeInput = 0.2f;
+  keys.steerInput = 0.8f;
+  keys.handbrakeInput = 1.f;
+  for (bool swapped : {false, true}) {
+    eng::VehicleInputs m = swapped ? eng::MergeLargest(keys, touch) : eng::MergeLargest(touch, keys);
+    EXPECT_EQ(m.gasInput, 0.9f);
+    EXPECT_EQ(m.brakeInput, 0.2f);
+    EXPECT_EQ(m.steerInput, 0.8f) << "the larger steer, its own sign: no fighting, no sum past full lock";
+    EXPECT_EQ(m.handbrakeInput, 1.f);
+    EXPECT_TRUE(m.leftWheelOnly);
+  }
+  keys.steerInput = -0.9f;
+  touch.steerInput = 0.5f;
+  EXPECT_EQ(eng::MergeLargest(touch, keys).steerInput, -0.9f);
+}
+
+TEST(DriveControls, KeyboardAndTouchTogetherNeverAddUp) {
+  Controls k;
+  k.buttons->readKeyboard = true;
+  k.right->input = 1.f;
+  k.right->gravity = 0;
+  eng::Input::InjectKeyDown(eng::KeyCode::D);
+  k.w.Seconds(1.f);
+  EXPECT_EQ(k.w.car->steerInput, 1.f);
+  // Opposite directions: the larger wins instead of cancelling out.
+  k.right->input = 0.3f;
+  eng::Input::InjectKeyUp(eng::KeyCode::D);
+  eng::Input::InjectKeyDown(eng::KeyCode::A);
+  k.w.Seconds(1.f);
+  EXPECT_EQ(k.w.car->steerInput, -1.f);
+  eng::Input::Reset();
+}
+
+TEST(DriveControls, JoystickModeSteersFromThePublishedAxis) {
+  Controls k;
+  auto* stickObj = eng::GameObject::Create("Stick");
+  stickObj->AddComponent<eng::ui::RectTransform>();
+  k.buttons->joystick = stickObj->AddComponent<eng::TouchJoystick>();
+  eng::VehicleSettings::Instance().mobileController = eng::VehicleSettings::MobileController::Joystick;
+  eng::VirtualAxes::SetAxis(eng::VirtualAxes::kHorizontal, -0.6f);
+  k.w.Step();
+  EXPECT_FLOAT_EQ(k.w.car->steerInput, -0.6f);
+  eng::VehicleSettings::Instance().mobileController = eng::VehicleSettings::MobileController::TouchScreen;
+  k.w.Step();
+  EXPECT_EQ(k.w.car->steerInput, 0.f) << "a hidden joystick does not steer";
+  eng::Input::Reset();
 }
 
 TEST(DriveControls, KeyboardDrivesThroughTheSamePath) {

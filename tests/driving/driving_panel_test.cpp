@@ -1,0 +1,152 @@
+// The whole driving panel on a real tractor: the on-screen wheel reaches
+// the tractor's steering within the frame of the touch, the pedal can be
+// held while the wheel turns, the keys call the panel's own handlers, the
+// orbit view joins the camera cycle and the touch pad turns it, and the
+// start button waits for the player.
+
+#include "scenes/driving_panel_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "driving/cam_touch_pad.h"
+#include "driving/camera_controller_car.h"
+#include "driving/game_ui_manager.h"
+#include "driving/steering_input.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_query.h"
+#include "platform/vehiclephysics/drive_world.h"
+#include "platform/vehiclephysics/mobile_drive_buttons.h"
+#include "platform/vehiclephysics/vehicle_camera.h"
+
+namespace {
+
+using eng::vec2;
+
+struct Rig {
+  drive_test::DriveWorld w;
+  eng::VehicleCamera* camera = nullptr;
+  game::DrivingPanel panel;
+  Rig() {
+    w.Flat();
+    w.Tractor();
+    auto* camObj = eng::GameObject::Create("Main Camera");
+    camObj->AddComponent<eng::Camera>();
+    camera = camObj->AddComponent<eng::VehicleCamera>();
+    panel = game::BuildDrivingPanel(w.car, camera);
+    w.Step();
+  }
+  vec2 Centre(const char* name) { return eng::ui::WidgetCenter(eng::ui::FindWidget(name)); }
+  ~Rig() { eng::Input::Reset(); }
+};
+
+TEST(DrivingPanel, TheWheelSteersTheTractorInTheFrameOfTheTouchWhileThePedalIsHeld) {
+  Rig r;
+  EXPECT_FALSE(r.w.car->engineRunning) << "the tractor waits for the start button";
+  eng::Input::InjectPointerDown(1, r.Centre("StartEngine"));
+  r.w.Step();
+  eng::Input::InjectPointerUp(1, r.Centre("StartEngine"));
+  r.w.Step();
+  EXPECT_TRUE(r.w.car->engineRunning);
+  EXPECT_FALSE(r.panel.startButton->gameObject()->activeSelf());
+  EXPECT_TRUE(r.panel.manager->gameObject()->activeSelf());
+
+  eng::Input::InjectPointerDown(2, r.Centre("GasPedal"));
+  r.w.Seconds(1.5f);
+  vec2 c = r.panel.wheel->steeringWheelCenter;
+  eng::Input::InjectPointerDown(3, c + vec2(0, 60));
+  r.w.Step();
+  eng::Input::InjectPointerMove(3, c + vec2(60, 0));
+  r.w.Step();
+  // One frame: the wheel turned 90 degrees and the tractor already has a third of full lock.
+  EXPECT_NEAR(r.panel.wheel->input, 90.f / 270.f, 1e-3f);
+  EXPECT_NEAR(r.w.car->steerInput, 90.f / 270.f, 1e-3f);
+  EXPECT_GT(r.w.car->gasInput, 0.9f) << "the pedal finger is still down";
+  float before = r.w.heading();
+  r.w.Seconds(2.f);
+  EXPECT_GT(r.w.heading() - before, 5.f) << "turned right";
+}
+
+TEST(DrivingPanel, KeysCallThePanelsOwnHandlers) {
+  Rig r;
+  eng::Input::InjectKeyPress(eng::KeyCode::L);
+  r.w.Step();
+  EXPECT_TRUE(r.w.car->lowBeamHeadLightsOn);
+  EXPECT_FALSE(r.w.car->highBeamHeadLightsOn) << "one step of the cycle, not two";
+  eng::Input::InjectKeyPress(eng::KeyCode::Q);
+  r.w.Step();
+  EXPECT_EQ(r.w.car->indicatorsOn, eng::IndicatorsOn::Left);
+  eng::Input::InjectKeyPress(eng::KeyCode::Alpha2);
+  r.w.Step();
+  EXPECT_EQ(r.panel.manager->transmissionIndex, 1);
+  EXPECT_TRUE(r.w.car->semiAutomaticGear);
+  eng::Input::InjectKeyPress(eng::KeyCode::Return);
+  r.w.Step();
+  EXPECT_TRUE(r.w.car->engineRunning);
+  eng::Input::InjectKeyPress(eng::KeyCode::P);
+  r.w.Step();
+  EXPECT_TRUE(r.panel.manager->paused());
+  EXPECT_EQ(eng::Time::timeScale(), 0.f);
+  eng::Input::InjectKeyPress(eng::KeyCode::L);  // ignored while paused
+  eng::Input::InjectKeyPress(eng::KeyCode::Escape);
+  r.w.Step();
+  EXPECT_FALSE(r.panel.manager->paused());
+  EXPECT_EQ(eng::Time::timeScale(), 1.f);
+  EXPECT_TRUE(r.w.car->lowBeamHeadLightsOn);
+  EXPECT_FALSE(r.w.car->highBeamHeadLightsOn);
+}
+
+TEST(DrivingPanel, TheOrbitViewJoinsTheCameraCycleAndThePadTurnsIt) {
+  Rig r;
+  using Mode = eng::VehicleCamera::CameraMode;
+  const Mode cycle[] = {Mode::FPS, Mode::TOP, Mode::ORBIT, Mode::TPS};
+  for (Mode m : cycle) {
+    r.panel.manager->ChangeCamera();
+    EXPECT_EQ(r.camera->cameraMode, m);
+    EXPECT_EQ(r.panel.orbit->enabled(), m == Mode::ORBIT);
+  }
+  r.camera->SetCameraMode(Mode::ORBIT);
+  r.w.Step();
+  float yaw = r.panel.orbit->rotationAngle;
+  eng::Input::InjectPointerDown(4, {640, 400});
+  r.w.Step();
+  for (int i = 1; i <= 5; ++i) {
+    eng::Input::InjectPointerMove(4, {640.f + 15 * i, 400});
+    r.w.Step();
+  }
+  EXPECT_GT(r.panel.orbit->rotationAngle, yaw + 1.f);
+  eng::Transform* cam = r.camera->transform();
+  vec2 flat(cam->position().x - r.w.car->transform()->position().x,
+            cam->position().z - r.w.car->transform()->position().z);
+  EXPECT_LT(glm::length(flat), 9.f) << "the orbit camera sits close to the tractor";
+}
+
+TEST(DrivingPanel, ControlsModesShowTheirLayout) {
+  Rig r;
+  auto shown = [](const char* name) {
+    eng::GameObject* go = eng::ui::FindWidget(name);
+    return go && go->activeInHierarchy();
+  };
+  const struct {
+    int mode;
+    bool wheel, arrows, joystick, tilt;
+  } cases[] = {{0, true, false, false, false},
+               {1, false, true, false, false},
+               {2, false, false, false, true},
+               {3, false, false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    r.panel.manager->ChangeControls(c.mode);
+    r.w.Step();
+    EXPECT_EQ(shown("SteeringWheel"), c.wheel);
+    EXPECT_EQ(shown("SteerLeft"), c.arrows);
+    EXPECT_EQ(shown("Joystick"), c.joystick);
+    EXPECT_EQ(shown("TiltNote"), c.tilt);
+  }
+}
+
+}  // namespace
