@@ -119,8 +119,8 @@ void MenuManager::Start() {
   UpdatePremiumCurrencyText();
   LoadLevelsCard();
   Show(exitScreen, false);
+  CreateDecalTextures();
   SetupTochanOptions();
-  // Decal pictures (CreateDecalTextures) follow here with the decal editor.
 
   // The home screen as ChangeScreen(0) leaves it: no back button, top icons shown.
   currentScreenIndex = 0;
@@ -223,7 +223,7 @@ void MenuManager::ChangeScreen(int index) {
       Show(upgradeScreen, true);
       Show(vehicleStates, true);
       SetupBackButton(true, backTo());
-      SetupUpgradeRows();
+      ColorUpgradeRows();
       return;
     case 10:
       Show(shopScreen, true);
@@ -405,6 +405,7 @@ void MenuManager::OnLanguageChanged() {
   if (VehicleProfile* t = CurrentVehicle(); t && vehicleCostText)
     vehicleCostText->text = texts::CostText(t->vehicleCost);
   if (auto* title = eng::FindFirst<GarageScreenTitle>(true)) title->Refresh();
+  SetupUpgradeRows();  // the rows' prices are in the language's words
 }
 
 void MenuManager::SetMsgAlpha(float alpha) {

@@ -25,7 +25,7 @@
 // line, per-frame work), menu_manager_coins.cpp, menu_manager_vehicles.cpp
 // (browsing and buying tractors), menu_manager_lists.cpp (card lists, filter
 // tabs, previews and purchases of slot items), menu_manager_icons.cpp (card
-// pictures).
+// pictures), menu_manager_modes.cpp (free roam and the weather choice).
 
 #include <functional>
 #include <memory>
@@ -39,6 +39,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "platform/core/template.h"
 #include "platform/core/transform.h"
 #include "vehicle/sound_modification_profile.h"
@@ -180,6 +181,10 @@ class MenuManager final : public eng::Component, public LanguageListener {
   void MissionModeButton();
   void TochanSelectionButton();
 
+  // ---- Game modes (menu_manager_modes.cpp) -------------------------------
+  void FreeRoamMode();
+  void SelectWeather(int index);
+
   // ---- Tochan options, screen 28 (menu_manager_tochan.cpp) --------------
   // Start-up: the six statistics texts and the opponent list ("RANDOM",
   // then every tractor's name).
@@ -245,6 +250,29 @@ class MenuManager final : public eng::Component, public LanguageListener {
   // The number of the Back column of the screen table; -1 for none.
   static int BackScreenOf(int index);
 
+  // ---- Paint (menu_manager_paint.cpp) ------------------------------------
+  void OnPaintUpdate();
+  void OnPaintFactorUpdate();
+  void PaintConfirm();
+
+  // ---- Decals (menu_manager_decals.cpp) ----------------------------------
+  void DecalMode(int value);
+  void DecalTypeButtonImgSwitch(int index);
+  void DecalTextOnChange(const std::string& value);
+  void DecalConfirm();
+  void CreateDecalTextures();
+  eng::Routine GetWooferTex(std::string path);
+  eng::Routine GetFrontBumperTex(std::string path);
+  // The editor's line that tells the player where their pictures go.
+  eng::Ref<eng::ui::Text> decalFolderText;
+  int decalPicturesLoading = 0;  // picture loads still running
+
+  // ---- Upgrades and tuning (menu_manager_upgrades.cpp) -------------------
+  void OnUpgradeButtonClick(int index);
+  void CamberTuninig(float value);
+  void SuspensionTuninig(float value);
+  void ConfirmTuninig();
+
   // ---- Outward links (menu_manager_links.cpp) ---------------------------
   void MoreGames();
   void GoToRateGame();
@@ -272,6 +300,13 @@ class MenuManager final : public eng::Component, public LanguageListener {
   void ColorCostText(eng::ui::Text* text, int amount) const;
   void SetQuantityText();
   void SetupUpgradeRows();
+  void ColorUpgradeRows();
+  // Opens the decal editor for part `index` over the decal menu.
+  void OpenDecalEditor(int index);
+  // Takes `cost` and runs `store` as one change of the saved data: both
+  // happen or, when the save fails, neither (CommitOrReport tells the
+  // player). False when nothing was bought.
+  bool PayAndStore(int cost, const std::function<void()>& store);
   void StopPreviewSound();
   bool EscapePressedThisFrame() const;
   void KeepDisplayedTractorAwake();

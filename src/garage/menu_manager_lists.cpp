@@ -265,9 +265,7 @@ void MenuManager::OnItemClick(int index) {
   }
   if (currentScreenIndex == 17) {
     // The decal editor opens over the decal menu; the screen number stays 17.
-    decalType = index;
-    if (decalScreen) decalScreen->SetActive(true);
-    if (customizeSceen) customizeSceen->SetActive(false);
+    OpenDecalEditor(index);
     return;
   }
   const int amount = ItemScreenPrice(currentScreenIndex, index);

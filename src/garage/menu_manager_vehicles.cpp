@@ -92,14 +92,6 @@ void MenuManager::BuyVehicle() {
   if (unlockVehicleButtons) unlockVehicleButtons->SetActive(t->isUnlocked);
 }
 
-void MenuManager::SetupUpgradeRows() {
-  VehicleProfile* t = CurrentVehicle();
-  if (!t) return;
-  maxUpgradeLvls = static_cast<int>(t->upgradeSpeedLvls.size());
-  // The three rows (speedStateTrans, handlingStateTrans, brakingStateTrans)
-  // are filled here once the upgrade screen has them.
-}
-
 void MenuManager::SetupPlayerIK() {
   VehicleProfile* t = CurrentVehicle();
   if (!driverMotor || !t) return;

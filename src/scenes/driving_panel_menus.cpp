@@ -40,7 +40,12 @@ void TabChoice(Node row, const std::string& name, const std::string& caption, st
   n.Layout(size.x, size.y);
   auto* button = n.go->AddComponent<eng::ui::Button>();
   button->targetGraphic = n.image();
-  if (icon) {
+  if (icon && size.y < 100) {
+    // A short choice: the icon before its caption.
+    b::Picture(n, "Icon", std::move(icon)).At(Anchor::Left, {14, 0}).Size(44, 44);
+    b::Label(n, "Label", caption, b::Style::Small().Size(24).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+        .Fill(56, 0, 8, 0);
+  } else if (icon) {
     b::Picture(n, "Icon", std::move(icon)).At(Anchor::Top, {0, -12}).Size(size.y * 0.5f, size.y * 0.5f);
     b::Label(n, "Label", caption, b::Style::Small().Size(22).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
         .At(Anchor::StretchBottom, {0, 8})
@@ -117,12 +122,20 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
 
   // Right: the tractor's gearbox, drive and assists.
   Node right = b::Empty(panel, "Right").At(Anchor::TopRight, {-60, -140}).Size(560, 600);
-  TAB_A* gearbox = TabRow(right, "GearboxTab", "GEARBOX", {{"AUTO", {}}, {"SEMI", {}}, {"MANUAL", {}}}, {178, 70}, 0);
+  TAB_A* gearbox =
+      TabRow(right, "GearboxTab", "GEARBOX",
+             {{"AUTO", art.Icon("gearAuto")}, {"SEMI", art.Icon("gearSemi")}, {"MANUAL", art.Icon("gearManual")}},
+             {178, 70}, 0);
   gearbox->onValueChanged.AddListener([m](int i) { m->TransmissionMode(i); });
-  TAB_A* drive = TabRow(right, "DriveTab", "DRIVE", {{"RWD", {}}, {"FWD", {}}, {"4WD", {}}}, {178, 70}, -130);
+  TAB_A* drive =
+      TabRow(right, "DriveTab", "DRIVE",
+             {{"RWD", art.Icon("driveRear")}, {"FWD", art.Icon("driveFront")}, {"4WD", art.Icon("driveAll")}},
+             {178, 70}, -130);
   drive->onValueChanged.AddListener([m](int i) { m->DriveTrainMode(i); });
   if (car) drive->SetValue(car->wheelType == eng::WheelType::FWD ? 1 : car->wheelType == eng::WheelType::AWD ? 2 : 0);
-  TAB_A* throttle = TabRow(right, "ThrottleTab", "THROTTLE", {{"PEDAL", {}}, {"GRADUAL", {}}}, {272, 70}, -260);
+  TAB_A* throttle =
+      TabRow(right, "ThrottleTab", "THROTTLE",
+             {{"PEDAL", art.Icon("throttlePedal")}, {"GRADUAL", art.Icon("throttleGradual")}}, {272, 70}, -260);
   // Choice 0 is the plain pedal (gas mode 1), choice 1 the slowly opening throttle (gas mode 0).
   throttle->onValueChanged.AddListener([buttons](int i) {
     if (buttons) buttons->GasMode(i == 0 ? 1 : 0);

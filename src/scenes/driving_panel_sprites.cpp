@@ -166,13 +166,48 @@ float IconShape(const std::string& n, vec2 p) {
     if (n == "gearDown") p.y = -p.y;
     return U(Seg(p, {-32, -16}, {0, 18}, 11), Seg(p, {0, 18}, {32, -16}, 11));
   }
+  if (n == "driveRear" || n == "driveFront" || n == "driveAll") {
+    // The chassis from above, nose up; the driven wheels solid, the others outlined.
+    float frame = U(Seg(p, {0, -34}, {0, 34}, 4), U(Seg(p, {-28, 34}, {28, 34}, 4), Seg(p, {-28, -34}, {28, -34}, 4)));
+    bool front = n != "driveRear", rear = n != "driveFront";
+    float wheels = 1e9f;
+    for (float sx : {-1.f, 1.f}) {
+      float f = Box(p - vec2(sx * 38, 34), {10, 17}, 4), r = Box(p - vec2(sx * 38, -34), {12, 19}, 4);
+      wheels = U(wheels, front ? f : std::abs(f) - 3);
+      wheels = U(wheels, rear ? r : std::abs(r) - 3);
+    }
+    return U(frame, wheels);
+  }
+  if (n == "gearAuto") {
+    // A shift gate with the lever at D.
+    float gate = std::abs(Box(p, {20, 46}, 14)) - 4;
+    return U(gate, Circle(p - vec2(0, -22), 13));
+  }
+  if (n == "gearSemi")
+    return U(U(Seg(p, {-26, 10}, {0, 38}, 8), Seg(p, {0, 38}, {26, 10}, 8)),
+             U(Seg(p, {-26, -10}, {0, -38}, 8), Seg(p, {0, -38}, {26, -10}, 8)));
+  if (n == "gearManual") {
+    // The H pattern with a knob.
+    float h = U(Seg(p, {-30, -36}, {-30, 36}, 6), U(Seg(p, {30, -36}, {30, 36}, 6), Seg(p, {-30, 0}, {30, 0}, 6)));
+    h = U(h, Seg(p, {0, -36}, {0, 36}, 6));
+    return U(h, Circle(p - vec2(30, 36), 13));
+  }
+  if (n == "throttlePedal") {
+    float plate = std::abs(Box(Turn(p, -12), {22, 40}, 8)) - 6;
+    return U(plate, U(Seg(Turn(p, -12), {-10, 12}, {10, 12}, 4), Seg(Turn(p, -12), {-10, -8}, {10, -8}, 4)));
+  }
+  if (n == "throttleGradual") {
+    float ramp = Poly(p, {{-46, -38}, {46, -38}, {46, 36}});
+    return Cut(ramp, Poly(p, {{-22, -30}, {38, -30}, {38, 18}}));
+  }
   return Circle(p, 40);
 }
 
-const char* const kIconNames[] = {"horn",     "lowBeam",      "highBeam",  "indicatorLeft", "indicatorRight",
-                                  "hazard",   "power",        "handbrake", "modeWheel",     "modeArrows",
-                                  "modeTilt", "modeJoystick", "speaker",   "leftDrive",     "rightDrive",
-                                  "reset",    "gearUp",       "gearDown",  "arrowLeft",     "arrowRight"};
+const char* const kIconNames[] = {
+    "horn",       "lowBeam",   "highBeam",   "indicatorLeft", "indicatorRight", "hazard",        "power",
+    "handbrake",  "modeWheel", "modeArrows", "modeTilt",      "modeJoystick",   "speaker",       "leftDrive",
+    "rightDrive", "reset",     "gearUp",     "gearDown",      "arrowLeft",      "arrowRight",    "driveRear",
+    "driveFront", "driveAll",  "gearAuto",   "gearSemi",      "gearManual",     "throttlePedal", "throttleGradual"};
 
 // --- coloured pictures ---------------------------------------------------------
 

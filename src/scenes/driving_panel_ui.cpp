@@ -9,6 +9,7 @@
 #include "driving/controls_mode_view.h"
 #include "driving/dashboard_lamps.h"
 #include "driving/driving_shortcuts.h"
+#include "driving/frame_rate_label.h"
 #include "driving/game_ui_manager.h"
 #include "driving/keyboard_hint.h"
 #include "driving/press_relay.h"
@@ -26,6 +27,7 @@
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "scenes/driving_panel_parts.h"
 #include "scenes/driving_panel_sprites.h"
+#include "scenes/music_player_ui.h"
 #include "settings/adaptive_canvas.h"
 
 namespace game {
@@ -182,7 +184,7 @@ void BuildRightCluster(Node safe, GameUIManager* m, DrivingPanel& panel, Dashboa
 
   // The start button carries its own panel instance: StartEngine hides it.
   Node start = RoundButton(safe, "StartEngine", Art().Icon("power"), 170, vec4(1.f));
-  start.At(Anchor::BottomRight, {-48, 450});
+  start.At(Anchor::BottomRight, {-48, 486});
   Caption(start, "Caption", "START", 24).At(Anchor::Bottom, {0, -30}).Size(170, 30);
   auto* own = start.go->AddComponent<GameUIManager>();
   own->startEngineImage = start.image();
@@ -252,7 +254,7 @@ void BuildTopLeft(Node safe, GameUIManager* m) {
 
 void BuildKeyboardHint(Node safe) {
   Node hint =
-      b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -214}).Size(1160, 150);
+      b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -262}).Size(1160, 150);
   b::Label(hint, "Keys",
            "<b>KEYBOARD</b>   Enter engine   W / S drive, brake   A / D steer   Space handbrake\n"
            "H horn   L lights   Q / E indicators   C camera   P pause   1 2 3 gearbox",
@@ -309,8 +311,11 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
   BuildSpeedometer(safe, m);
   BuildLamps(safe, m, lamps);
   BuildTopLeft(safe, m);
-  Node fps = Caption(safe, "FpsCounter", "", 24).At(Anchor::Top, {0, -140}).Size(200, 32);
+  Node fps = Caption(safe, "FpsCounter", "", 24).At(Anchor::TopLeft, {40, -140}).Size(160, 32);
+  fps.go->AddComponent<FrameRateLabel>();
   m->fpsCounterText = fps.text();
+  // The player's own songs, under the lamps (hidden when there are none).
+  BuildMusicPlayerControls(safe).At(Anchor::Top, {0, -146});
   BuildModifyPanel(safe, m);
   BuildKeyboardHint(safe);
 

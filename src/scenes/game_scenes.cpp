@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "scenes/content/game_content.h"
 #include "scenes/content_viewer_scene.h"
+#include "scenes/driving_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/mission_sandbox_scene.h"
@@ -19,22 +20,12 @@
 #include "scenes/widget_gallery_scene.h"
 
 namespace game {
-namespace {
-
-// Placeholder scenes until each scene's content lands: each logs its start
-// and holds one root object named after it.
-eng::SceneBuild BuildPlaceholder(eng::Scene& scene) {
-  eng::GameObject::Create(scene.name() + " root");
-  co_return;
-}
-
-}  // namespace
 
 void RegisterGameScenes(eng::Runtime& runtime) {
   auto& scenes = runtime.scenes();
   scenes.Register(kMenuScene, "Menu", BuildMenuScene);
   scenes.Register(kLoadingScene, "Loading", BuildLoadingScene);
-  scenes.Register(kDrivingScene, "Driving", BuildPlaceholder);
+  scenes.Register(kDrivingScene, "Driving", BuildDrivingScene);
   scenes.Register(kTochanScene, "Tochan", BuildTochanScene);
   scenes.Register(kRenderTestScene, "Render Test", BuildRenderTestScene);
   scenes.Register(kContentViewerScene, "Content Viewer", BuildContentViewerScene);

@@ -54,8 +54,9 @@ eng::SceneBuild BuildLoadingScene(eng::Scene&) {
                         .Size(130, 130)
                         .Pivot({0.5f, 0.5f});
 
+  // Above the bottom 150 units, where free roam and Tochan show the banner.
   b::Node tipPill =
-      b::Panel(canvas, "TipPanel", vec4(0, 0, 0, 0.5f), false).At(b::Anchor::Bottom, {0, 70}).Size(1300, 110);
+      b::Panel(canvas, "TipPanel", vec4(0, 0, 0, 0.5f), false).At(b::Anchor::Bottom, {0, 180}).Size(1300, 110);
   b::Icon(tipPill, "TipIcon", "star", theme.star).At(b::Anchor::Left, {34, 0}).Size(54, 54);
   b::Node tip = b::Label(tipPill, "Tip", "", b::Style::Body().Fit()).Fill(110, 8, 40, 8);
 

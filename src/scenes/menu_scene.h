@@ -8,8 +8,10 @@
 // BuildMenuScene is the registered scene and uses the shipped content.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/scene_manager.h"
+#include "platform/ui/ui_builder.h"
 
 namespace eng {
 class Template;
@@ -41,6 +43,13 @@ void BuildShowroom();
 
 // The garage UI and its controller (menu_scene_ui.cpp).
 MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit);
+
+// The play-mode and weather screens (menu_scene_modes.cpp): one card per
+// mode, and one per weather preset in the presets' order.
+struct WeatherProfile;
+eng::ui::build::Node BuildPlayModeScreen(eng::ui::build::Node canvas, MenuManager* menu);
+eng::ui::build::Node BuildWeatherScreen(eng::ui::build::Node canvas, MenuManager* menu,
+                                        const std::vector<WeatherProfile>& presets);
 
 eng::SceneBuild BuildMenuScene(eng::Scene& scene);
 

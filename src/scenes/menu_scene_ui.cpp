@@ -37,6 +37,8 @@
 #include "scenes/menu_scene.h"
 #include "scenes/menu_scene_levels.h"
 #include "scenes/menu_scene_tochan.h"
+#include "scenes/menu_scene_workshop.h"
+#include "settings/weather_profile.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -313,37 +315,17 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   follow->widthSlider = widthSlider;
 
   // ---- Screens still being built --------------------------------------------------
-  Node paint = ComingSoon(canvas, "PaintScreen", texts::kTitlePaint);
-  m->paintScreen = paint.go;
-  b::Label(paint, "Cost", texts::CostText(m->paintCost), Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
-      .At(Anchor::Bottom, {0, -40})
-      .Size(600, 60);
-  m->upgradeScreen = ComingSoon(canvas, "UpgradeScreen", texts::kTitleUpgrade).go;
-  m->shopScreen = ComingSoon(canvas, "ShopScreen", texts::kTitleShop).go;
+  m->paintScreen = BuildPaintScreen(canvas, m).go;
+  m->upgradeScreen = BuildUpgradeScreen(canvas, m).go;
+  m->shopScreen = BuildShopScreen(canvas, m).go;
   m->settingsScreen = ComingSoon(canvas, "SettingsScreen", texts::kTitleSettings).go;
-  Node modes = ComingSoon(canvas, "PlayModeScreen", texts::kTitlePlayMode);
-  m->playmodeSelectionScreen = modes.go;
-  Localized(b::Button(modes, "MissionModeButton", texts::kMissionMode.english, Kind::Primary, "star"),
-            texts::kMissionMode)
-      .At(Anchor::Bottom, {-260, -30})
-      .Size(440, T().buttonHeight)
-      .OnClick([m] { m->MissionModeButton(); });
-  Localized(b::Button(modes, "TochanModeButton", texts::kTochanMode.english, Kind::Primary, "trophy"),
-            texts::kTochanMode)
-      .At(Anchor::Bottom, {260, -30})
-      .Size(440, T().buttonHeight)
-      .OnClick([m] { m->TochanSelectionButton(); });
+  m->playmodeSelectionScreen = BuildPlayModeScreen(canvas, m).go;
   m->missionSelectionScreen = BuildMissionLevelScreen(canvas, m);
-  m->weatherSelectionScreen = ComingSoon(canvas, "WeatherScreen", texts::kTitleWeather).go;
-  Node tuning = ComingSoon(canvas, "TuningScreen", texts::kTitleTuning);
-  m->tuningScreen = tuning.go;
-  b::Label(tuning, "Cost", texts::CostText(m->tuningCost), Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter))
-      .At(Anchor::Bottom, {0, -40})
-      .Size(600, 60);
+  m->weatherSelectionScreen = BuildWeatherScreen(canvas, m, ShippedWeatherProfiles()).go;
+  m->tuningScreen = BuildTuningScreen(canvas, m).go;
   m->tochanSelectionScreen = BuildTochanOptionsScreen(canvas, m);
-  Node decal = ComingSoon(canvas, "DecalScreen", texts::kTitleDecal);
-  m->decalScreen = decal.go;
-  decal.Active(false);
+  m->decalScreen = BuildDecalScreen(canvas, m).go;
+  m->decalScreen->SetActive(false);
 
   // ---- Top bar ---------------------------------------------------------------------
   Node topIcons = b::Row(canvas, "TopIcons", 20).At(Anchor::TopLeft, {40, -30}).Size(480, T().iconButtonSize);

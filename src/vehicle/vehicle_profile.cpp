@@ -80,6 +80,10 @@ void VehicleProfile::Start() {
   ChangeMatFactor2(wheelMaterials, 1.f, 0.75f);
 
   ApplyStartSpeedUpgrade();
+  // What the player paid for in the garage applies to every copy that
+  // starts, in every scene: the handling and braking levels and the tuning.
+  ApplyStartHandlingAndBraking();
+  ResetTuning();
 }
 
 void VehicleProfile::Update() {

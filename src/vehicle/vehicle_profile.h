@@ -327,6 +327,7 @@ class VehicleProfile final : public eng::Component {
   void ApplyHornSound(const HornModificationItem& item);
   void BuildSilencerCopies();
   void ApplyStartSpeedUpgrade();
+  void ApplyStartHandlingAndBraking();
   void FindPoseTransforms();
   void TakeWheelSlots();
   void PrepareWheelSlots();

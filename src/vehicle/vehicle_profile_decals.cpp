@@ -3,6 +3,9 @@
 // mode (0 none, 1 picture, 2 text). The picture itself is a texture on the
 // decal material that the garage's decal editor loads.
 
+#include <string>
+
+#include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/render/text_mesh.h"
 #include "playerdata/constants.h"
@@ -20,6 +23,14 @@ eng::GameObject* Child(eng::GameObject* part, const char* name) {
 
 void Show(const eng::Ref<eng::GameObject>& go, bool visible) {
   if (go) go->SetActive(visible);
+}
+
+// A stored mode that is none of the three (a damaged or hand-edited store)
+// shows no decal rather than whatever the part model was built with.
+int ShownMode(int stored, const std::string& key) {
+  if (stored >= 0 && stored <= 2) return stored;
+  eng::Log::Error(key + ": stored decal mode " + std::to_string(stored) + " is not 0, 1 or 2; showing no decal");
+  return 0;
 }
 
 }  // namespace
@@ -70,12 +81,14 @@ void VehicleProfile::PreviewFrontBumperDecalText(const std::string& value) {
 
 void VehicleProfile::ResetDecal(int decalType) {
   if (decalType == 1) {
-    const int mode = eng::PrefsStore::GetInt(Key(suffix::DecalFrontBumper), 0);
+    const int mode =
+        ShownMode(eng::PrefsStore::GetInt(Key(suffix::DecalFrontBumper), 0), Key(suffix::DecalFrontBumper));
     const std::string text = eng::PrefsStore::GetString(Key(suffix::DecalTextFrontBumper), "");
     PreviewFrontBumperDecal(mode);
     PreviewFrontBumperDecalText(text);
   } else if (decalType == 0) {
-    const int mode = eng::PrefsStore::GetInt(Key(suffix::DecalMusicSystem), 0);
+    const int mode =
+        ShownMode(eng::PrefsStore::GetInt(Key(suffix::DecalMusicSystem), 0), Key(suffix::DecalMusicSystem));
     const std::string text = eng::PrefsStore::GetString(Key(suffix::DecalTextMusicSystem), "");
     PreviewWooferDecal(mode);
     PreviewWooferDecalText(text);

@@ -67,6 +67,36 @@ int VehicleProfile::UpgradeBraking() {
   return currentBrakingIndex;
 }
 
+// What a handling or braking level does in driving, per level bought, on a
+// copy that starts with it (a copy that already exists keeps what it had, as
+// with the speed level). Handling: the steering reaches its angle sooner and
+// the tyres hold more sideways. Braking: more brake torque, and tyres that
+// hold more under braking, because a tractor whose brakes already lock the
+// tyres (with ABS holding them at the grip limit) stops no shorter on torque
+// alone. Level 0 leaves the template exactly as authored.
+namespace upgrade_effect {
+constexpr float kSteeringSpeed = 0.12f;  // share of the authored steering speed
+constexpr float kSideGrip = 0.05f;       // share of the sideways friction stiffness
+constexpr float kBrakeTorque = 0.1f;     // share of the authored brake torque
+constexpr float kBrakeGrip = 0.05f;      // share of the forward friction stiffness
+}  // namespace upgrade_effect
+
+void VehicleProfile::ApplyStartHandlingAndBraking() {
+  GetCurrentHandlingProfile();
+  GetCurrentBrakingProfile();
+  if (!carController) return;
+  const float handling = static_cast<float>(currentHandlingIndex);
+  const float braking = static_cast<float>(currentBrakingIndex);
+  carController->steering.steeringSpeed *= 1.f + upgrade_effect::kSteeringSpeed * handling;
+  carController->brakeTorque *= 1.f + upgrade_effect::kBrakeTorque * braking;
+  for (eng::VehicleWheel* wheel : carController->AllWheels()) {
+    eng::WheelCollider* physics = wheel ? wheel->wheelCollider() : nullptr;
+    if (!physics) continue;
+    physics->sidewaysFriction.stiffness *= 1.f + upgrade_effect::kSideGrip * handling;
+    physics->forwardFriction.stiffness *= 1.f + upgrade_effect::kBrakeGrip * braking;
+  }
+}
+
 // ---- Tuning ------------------------------------------------------------------
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_query.h"
 #include "platform/vehiclephysics/drive_world.h"
@@ -80,6 +81,12 @@ TEST(DrivingPanel, KeysCallThePanelsOwnHandlers) {
   eng::Input::InjectKeyPress(eng::KeyCode::Q);
   r.w.Step();
   EXPECT_EQ(r.w.car->indicatorsOn, eng::IndicatorsOn::Left);
+  eng::ui::Image* lamp =
+      eng::ui::FindWidget("IndicatorLeft")->transform()->Find("Icon")->gameObject()->GetComponent<eng::ui::Image>();
+  r.w.car->indicatorTimer = 0.2f;  // the lit half of the blink
+  r.w.Step();
+  EXPECT_GT(lamp->color.g, 0.9f);
+  EXPECT_LT(lamp->color.r, 0.5f) << "the left indicator's button blinks green";
   eng::Input::InjectKeyPress(eng::KeyCode::Alpha2);
   r.w.Step();
   EXPECT_EQ(r.panel.manager->transmissionIndex, 1);

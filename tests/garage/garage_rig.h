@@ -5,6 +5,7 @@
 // tractor (with prices and lists the tests may change before the scene
 // starts). No layout and no pictures: what is tested is the controller.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct RigOptions {
   int cardPoolSize = 24;
   int cardFilterPoolSize = 10;
   bool floor = false;  // a static floor for tractors with physics
+  // More of the garage, built into the rig's canvas before the scene starts.
+  std::function<void(MenuManager&, eng::Transform& canvas)> extra = nullptr;
 };
 
 inline eng::GameObject* Obj(const std::string& name, eng::Transform* parent = nullptr) {
@@ -215,6 +218,7 @@ struct Rig {
     for (int i = 0; i < 6; ++i) m->paintMenu.push_back({"paint " + std::to_string(i), nullptr});
     m->decalSelectionMenu = {{"woofer", nullptr}, {"bumper", nullptr}};
     m->vehicleList = list;
+    if (options.extra) options.extra(*m, *c);
   }
 
   // The cards of the pool that show, in pool order.

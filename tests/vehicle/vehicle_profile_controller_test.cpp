@@ -161,13 +161,13 @@ TEST_F(ControllerTest, CamberAndSuspension) {
   EXPECT_FLOAT_EQ(eng::PrefsStore::GetFloat(K(game::suffix::SuspensionTuningRear)), 0.5f);
   EXPECT_TRUE(eng::PrefsStore::HasKey("TestTractorVEHICLE_CAMBER_TUNING_FRONT")) << "no underscore before the suffix";
 
-  // A new copy has the template's tuning: start-up does not apply it.
+  // What was paid for goes with the tractor: a new copy (a driving scene's)
+  // starts with the stored tuning.
   VehicleProfile* copy = Spawn();
-  EXPECT_FLOAT_EQ(W(copy, WheelCorner::FrontLeft)->camber, 0.f);
-  EXPECT_FLOAT_EQ(Target(copy, WheelCorner::FrontLeft), 0.5f);
-  copy->ResetTuning();
+  EXPECT_FLOAT_EQ(W(copy, WheelCorner::FrontLeft)->camber, -2.f);
   EXPECT_FLOAT_EQ(W(copy, WheelCorner::RearLeft)->camber, -2.f);
   EXPECT_NEAR(Target(copy, WheelCorner::FrontRight), 0.2f, 1e-6f);
+  EXPECT_FLOAT_EQ(Target(copy, WheelCorner::RearRight), 0.5f);
 }
 
 TEST_F(ControllerTest, EngineAndHornSounds) {

@@ -161,6 +161,18 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       if (it == KeyNames().end())
         return bad("unknown key '" + rest + "' (try Escape, Return, Backspace, Tab, Space, Left, A, 1, F1)");
       c.key = static_cast<int>(it->second);
+    } else if (verb == "hold-key") {
+      c.verb = V::HoldKey;
+      std::string secs = PopLast(rest);
+      if (!ParseFloat(secs, c.seconds) || c.seconds < 0 || rest.empty())
+        return bad("hold-key needs keys and a number of seconds, e.g. 'hold-key W 3.5' or 'hold-key W D 1'");
+      std::istringstream names(rest);
+      for (std::string k; names >> k;) {
+        auto it = KeyNames().find(Lower(k));
+        if (it == KeyNames().end()) return bad("unknown key '" + k + "' (try W, A, S, D, Space, Up, Left)");
+        c.keys.push_back(static_cast<int>(it->second));
+      }
+      c.target = rest;
     } else if (verb == "type") {
       c.verb = V::Type;
       c.target = Unquote(rest);
@@ -183,8 +195,8 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& na
       c.verb = V::Quit;
     } else {
       return bad("unknown command '" + verb +
-                 "' (commands: tap, hold, drag, press, move, release, key, type, wait, frames, screenshot, dump-ui, "
-                 "quit)");
+                 "' (commands: tap, hold, drag, press, move, release, key, hold-key, type, wait, frames, screenshot, "
+                 "dump-ui, quit)");
     }
     script.commands.push_back(std::move(c));
   }
@@ -204,6 +216,17 @@ std::optional<Script> LoadScript(const std::string& path, std::string& error) {
 
 ScriptPlayer::ScriptPlayer(Script script, Host* host) : script_(std::move(script)), host_(host) {}
 
+void ScriptPlayer::ReleaseKeysNotIn(const std::vector<int>& keep) {
+  std::vector<int> still;
+  for (int k : heldKeys_) {
+    if (std::find(keep.begin(), keep.end(), k) != keep.end())
+      still.push_back(k);
+    else
+      Input::InjectKeyUp(static_cast<KeyCode>(k));
+  }
+  heldKeys_ = std::move(still);
+}
+
 void ScriptPlayer::Fail(const std::string& why) {
   const ScriptCommand& c = script_.commands[index_];
   failure_ = script_.name + ":" + std::to_string(c.line) + ": " + why;
@@ -212,6 +235,7 @@ void ScriptPlayer::Fail(const std::string& why) {
   Input::InjectPointerCancel(kPointerId);
   for (const auto& [name, finger] : fingers_) Input::InjectPointerCancel(finger.id);
   fingers_.clear();
+  ReleaseKeysNotIn({});
   Application::Quit(1);
 }
 
@@ -299,6 +323,26 @@ void ScriptPlayer::Step() {
       }
       Next();
       return;
+    case V::HoldKey: {
+      if (phase_ == 0) {
+        for (int k : c.keys)
+          if (std::find(heldKeys_.begin(), heldKeys_.end(), k) == heldKeys_.end()) {
+            Input::InjectKeyDown(static_cast<KeyCode>(k));
+            heldKeys_.push_back(k);
+          }
+        phase_ = 1;
+        elapsed_ = 0;
+        return;
+      }
+      elapsed_ += dt;
+      if (elapsed_ < c.seconds) return;
+      // Keys the next line holds too stay down, so a turn can be taken
+      // without lifting the throttle.
+      const bool nextHolds = index_ + 1 < script_.commands.size() && script_.commands[index_ + 1].verb == V::HoldKey;
+      ReleaseKeysNotIn(nextHolds ? script_.commands[index_ + 1].keys : std::vector<int>{});
+      Next();
+      return;
+    }
     case V::Type:
       if (phase_ == 0) {
         Input::InjectText(c.target);

@@ -13,6 +13,9 @@
 //   move SteeringWheel 80 -40    ... moves by (dx, dy) canvas units, still down,
 //   release GasPedal             ... and lifts: several fingers at once, like a player's
 //   key Escape                   Escape (the back key), Return, Backspace, Tab, Space, arrows, A-Z, 0-9, F1-F12
+//   hold-key W 3.5               hold keys down for 3.5 seconds ...
+//   hold-key W D 1.2             ... several at once; a key held on consecutive
+//                                hold-key lines stays down between them
 //   type Ramesh                  text for the focused text field
 //   wait 1.5                     seconds
 //   frames 10                    frames
@@ -41,14 +44,15 @@ class GameObject;
 class Host;
 
 struct ScriptCommand {
-  enum class Verb { Tap, Hold, Drag, Press, Move, Release, Key, Type, Wait, Frames, Screenshot, DumpUi, Quit };
+  enum class Verb { Tap, Hold, Drag, Press, Move, Release, Key, HoldKey, Type, Wait, Frames, Screenshot, DumpUi, Quit };
   Verb verb = Verb::Wait;
   int line = 0;
   std::string target;  // widget, key name, text or file
   float seconds = 0;
   int frames = 0;
   vec2 delta{0.f};
-  int key = 0;  // KeyCode for Key
+  int key = 0;            // KeyCode for Key
+  std::vector<int> keys;  // KeyCodes for HoldKey
 };
 
 struct Script {
@@ -98,6 +102,8 @@ class ScriptPlayer final : public EngineSystem {
     vec2 position{0.f};
   };
   std::map<std::string, Finger> fingers_;  // held by press, by widget name
+  std::vector<int> heldKeys_;              // down since a hold-key line
+  void ReleaseKeysNotIn(const std::vector<int>& keep);
 };
 
 }  // namespace eng

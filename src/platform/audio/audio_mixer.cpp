@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
+
+#include "platform/content/json_nesting.h"
 
 namespace eng {
 
@@ -123,7 +126,13 @@ std::shared_ptr<AudioMixer> AudioMixer::LoadFile(const std::string& path, std::s
     error = path + ": cannot open the mixer file";
     return nullptr;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (content::JsonNesting deep = content::JsonNestingProblem(text.str())) {
+    error = path + ": " + deep.ToString();
+    return nullptr;
+  }
+  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = path + ": not valid JSON";
     return nullptr;

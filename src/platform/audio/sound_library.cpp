@@ -9,12 +9,14 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_decoder.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/content/json_nesting.h"
 #include "platform/core/assets.h"
 #include "platform/core/job_system.h"
 #include "platform/core/log.h"
@@ -71,7 +73,13 @@ void Scan(Index& index) {
   for (const auto& path : files) {
     const std::string file = path.filename().string();
     std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (content::JsonNesting deep = content::JsonNestingProblem(text.str())) {
+      index.problems.push_back(file + ": " + deep.ToString());
+      continue;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_object()) {
       index.problems.push_back(file + ": not a sound list (expected {\"sounds\": {name: recipe, ...}})");
       continue;

@@ -9,6 +9,7 @@
 
 #include "platform/content/content_template.h"
 #include "platform/content/engine_readers.h"
+#include "platform/content/json_nesting.h"
 
 namespace eng::content {
 
@@ -94,6 +95,10 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& displayName, ContentErrors& errors) {
+  if (JsonNesting deep = JsonNestingProblem(text)) {
+    errors.Add(displayName, deep.pointer, deep.message);
+    return nullptr;
+  }
   ParseTracker tracker;
   auto doc = std::make_unique<Json>();
   try {
@@ -136,7 +141,10 @@ bool ContentLibrary::LoadText(const std::string& displayName, const std::string&
   ContentErrors parseErrors;
   auto doc = ParseContentJson(text, displayName, parseErrors);
   for (const auto& e : parseErrors.all()) errors_.Add(e.file, e.path, e.message);
-  if (!doc) return false;
+  if (!doc) {
+    someFileUnreadable_ = true;
+    return false;
+  }
   documents_.push_back(std::move(doc));
   IndexDocument(*documents_.back(), displayName);
   return errors_.size() == before;
@@ -239,6 +247,13 @@ std::shared_ptr<void> ContentLibrary::FindImpl(const std::string& section, const
   auto report = [&](const std::string& message) {
     if (file && jsonPath) AddError(*file, *jsonPath, message);
   };
+  auto reportMissing = [&](const std::string& message) {
+    if (someFileUnreadable_) {
+      ++unlistedMissingNames_;
+      return;
+    }
+    report(message);
+  };
   auto k = kinds_.find(section);
   if (k == kinds_.end()) {
     report("nothing of kind '" + section + "' is known here");
@@ -255,7 +270,7 @@ std::shared_ptr<void> ContentLibrary::FindImpl(const std::string& section, const
     if (hit != cache.end() && hit->second) return hit->second;
     auto found = kind.find(name);
     if (!found) {
-      report("no " + kind.noun + " named '" + name + "'");
+      reportMissing("no " + kind.noun + " named '" + name + "'");
       return nullptr;
     }
     cache[name] = found;
@@ -270,7 +285,8 @@ std::shared_ptr<void> ContentLibrary::FindImpl(const std::string& section, const
       size_t dist = EditDistance(name, other);
       if (dist < bestDistance) bestDistance = dist, best = other;
     }
-    report("no " + kind.noun + " named '" + name + "'" + (best.empty() ? "" : " (did you mean '" + best + "'?)"));
+    reportMissing("no " + kind.noun + " named '" + name + "'" +
+                  (best.empty() ? "" : " (did you mean '" + best + "'?)"));
     return nullptr;
   }
   Decl& decl = d->second;

@@ -86,6 +86,10 @@ class ContentLibrary {
 
   const ContentErrors& errors() const { return errors_; }
   bool ok() const { return errors_.empty(); }
+  // Lookups of names that were not found while some file did not parse:
+  // not listed as errors, since the broken file may declare them, so one
+  // syntax error reports itself instead of a cascade in other files.
+  int unlistedMissingNames() const { return unlistedMissingNames_; }
   void AddError(const std::string& file, const std::string& path, const std::string& message) {
     errors_.Add(file, path, message);
   }
@@ -139,6 +143,8 @@ class ContentLibrary {
   std::vector<std::unique_ptr<Json>> documents_;  // declarations point into these
   ComponentRegistry components_;
   ContentErrors errors_;
+  bool someFileUnreadable_ = false;
+  int unlistedMissingNames_ = 0;
   std::string fileRoot_;
   std::map<std::type_index, std::shared_ptr<void>> state_;
 };

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "gameflow/build_settings.h"
 #include "localization/localization_check.h"
 #include "platform/app/app_options.h"
 #include "platform/app/host.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/sound_library.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
@@ -71,6 +74,38 @@ const std::vector<Slot>& Slots() {
        [](VehicleProfile& p, int i) { p.PreviewWheelLed(i, 0); }},
   };
   return slots;
+}
+
+// The sound recipes and mixers the game loads from the content folder,
+// whether or not any list uses them: a recipe broken today is a sound
+// missing the day someone picks it.
+void CheckSoundFiles(const std::string& contentFolder, ContentLibrary& report) {
+  eng::LogCapture quiet;
+  eng::SoundLibrary::Rescan();
+  for (const std::string& problem : eng::SoundLibrary::problems()) {
+    // "file.json: name: what" -> file sounds/file.json, the rest as the message.
+    const size_t colon = problem.find(": ");
+    if (colon == std::string::npos || problem.compare(0, 1, "/") == 0)
+      report.AddError("sounds", "", problem);
+    else
+      report.AddError("sounds/" + problem.substr(0, colon), "", problem.substr(colon + 2));
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path mixers = fs::path(contentFolder) / "sounds" / "mixers";
+  if (!fs::is_directory(mixers, ec)) {
+    report.AddError("sounds/mixers/mainAudioMixer.json", "", "there is no mixers folder with the main mixer");
+    return;
+  }
+  for (const auto& e : fs::directory_iterator(mixers, ec)) {
+    if (e.path().extension() != ".json") continue;
+    std::string error;
+    if (!eng::AudioMixer::LoadFile(e.path().string(), error)) {
+      const std::string file = "sounds/mixers/" + e.path().filename().string();
+      const size_t at = error.find(e.path().string() + ": ");
+      report.AddError(file, "", at == 0 ? error.substr(e.path().string().size() + 2) : error);
+    }
+  }
 }
 
 }  // namespace
@@ -152,6 +187,7 @@ int RunContentCheck(const std::string& contentFolder) {
     GameContent content;
     content.Load(contentFolder);
     if (content.ok()) CheckContentInstances(content, content.library());
+    CheckSoundFiles(contentFolder, content.library());
     for (const LocalizationProblem& p : CheckLocalizationTables(contentFolder))
       content.library().AddError(p.file, p.pointer, p.message);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -170,6 +206,11 @@ int RunContentCheck(const std::string& contentFolder) {
     } else {
       std::fprintf(stderr, "%s", content.errors().ToString().c_str());
       std::fprintf(stderr, "content has %zu problem(s)\n", content.errors().size());
+      if (const int unlisted = content.library().unlistedMissingNames())
+        std::fprintf(stderr,
+                     "(%d lookups of names not found are not listed: a file that does not parse may declare them; "
+                     "fix it first)\n",
+                     unlisted);
       code = 1;
     }
   }

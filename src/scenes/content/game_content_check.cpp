@@ -13,7 +13,8 @@ void CheckGameContent(const GameContent& content, ContentLibrary& report) {
   ContentLibrary& lib = content.library();
   auto list = content.vehicleList();
   if (!list) {
-    report.AddError("tractors", "", "there is no tractor list: declare \"vehicleLists\": { \"Tractors\": ... }");
+    report.AddError("tractors/tractor_list.json", "",
+                    "there is no tractor list: declare \"vehicleLists\": { \"Tractors\": ... } in this file");
   } else if (list->vehicleTemplates.empty()) {
     report.AddError(lib.FileOf("vehicleLists", "Tractors"), "/vehicleLists/Tractors/vehicleTemplates",
                     "the tractor list is empty");
@@ -38,7 +39,8 @@ void CheckGameContent(const GameContent& content, ContentLibrary& report) {
   }
   auto driver = content.Template("Driver");
   if (!driver) {
-    report.AddError("characters", "", "there is no driver figure: declare the template \"Driver\"");
+    report.AddError("characters/driver.json", "",
+                    "there is no driver figure: declare the template \"Driver\" in this file");
   } else {
     std::string file = lib.FileOf("templates", "Driver");
     if (!driver->Count("CharacterManager"))

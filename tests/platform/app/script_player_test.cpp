@@ -10,6 +10,7 @@
 #include "../ui/ui_test_helpers.h"
 #include "platform/app/app.h"
 #include "platform/app/script_player.h"
+#include "platform/input/input.h"
 #include "platform/ui/input_field.h"
 
 namespace {
@@ -63,6 +64,8 @@ TEST(ScriptFormat, BadLinesAreReportedWithFileAndLine) {
       {"frames 1.5\n", "s.txt:1: frames needs a whole number"},
       {"\n\nscreenshot\n", "s.txt:3: screenshot needs a file name"},
       {"tap\n", "s.txt:1: tap needs a widget"},
+      {"hold-key W\n", "s.txt:1: hold-key needs keys and a number of seconds"},
+      {"hold-key W Hyper 2\n", "s.txt:1: unknown key 'Hyper'"},
       {"move Wheel 10\n", "s.txt:1: move needs a pressed widget and a distance"},
       {"release\n", "s.txt:1: release needs a widget"},
   };
@@ -115,6 +118,42 @@ TEST(ScriptPlayer, HoldKeepsTheFingerDownForItsTime) {
   EXPECT_EQ(pedal->downs, 1);
   EXPECT_EQ(pedal->ups, 1);
   EXPECT_NEAR(heldFrames, 60, 3) << "one second at 60 frames a second";
+}
+
+// Key holds as a player drives: the throttle stays down through a turn
+// taken on the next line, and every key is up once the holds end.
+TEST(ScriptPlayer, HoldKeyKeepsKeysDownAndCarriesThemAcrossLines) {
+  ScriptWorld w;
+  auto* p = w.Play("hold-key W 1\nhold-key W D 0.5\nhold-key S 0.25\nwait 0.1\n");
+  struct Frame {
+    bool w, d, s, wDown, wUp;
+  };
+  std::vector<Frame> frames;
+  for (int i = 0; i < 400 && !p->finished(); ++i) {
+    w.Step();
+    using K = eng::KeyCode;
+    frames.push_back({eng::Input::GetKey(K::W), eng::Input::GetKey(K::D), eng::Input::GetKey(K::S),
+                      eng::Input::GetKeyDown(K::W), eng::Input::GetKeyUp(K::W)});
+  }
+  ASSERT_FALSE(p->failed()) << p->failure();
+  int wHeld = 0, dHeld = 0, sHeld = 0, wDowns = 0, wUps = 0, both = 0, overlapWS = 0;
+  for (const Frame& f : frames) {
+    wHeld += f.w;
+    dHeld += f.d;
+    sHeld += f.s;
+    wDowns += f.wDown;
+    wUps += f.wUp;
+    both += f.w && f.d;
+    overlapWS += f.w && f.s;
+  }
+  EXPECT_EQ(wDowns, 1) << "W is pressed once and kept down across the first two lines";
+  EXPECT_EQ(wUps, 1);
+  EXPECT_NEAR(wHeld, 90, 3) << "1.5 s at 60 frames a second";
+  EXPECT_NEAR(dHeld, 30, 3);
+  EXPECT_NEAR(both, 30, 3) << "several keys at once";
+  EXPECT_NEAR(sHeld, 15, 3);
+  EXPECT_EQ(overlapWS, 0) << "W is lifted before a line that does not hold it";
+  EXPECT_FALSE(frames.back().w || frames.back().d || frames.back().s) << "nothing stays held after the script";
 }
 
 TEST(ScriptPlayer, PressedFingersStayDownTogetherWhileAnotherMoves) {

@@ -231,6 +231,17 @@ TEST(DriveControls, KeyboardAndTouchTogetherNeverAddUp) {
   eng::Input::Reset();
 }
 
+TEST(DriveControls, OnADesktopTheArrowKeysStandInForTheTilt) {
+  Controls k;
+  k.buttons->readKeyboard = true;
+  eng::VehicleSettings::Instance().mobileController = eng::VehicleSettings::MobileController::Gyro;
+  eng::Input::InjectKeyDown(eng::KeyCode::LeftArrow);
+  k.w.Seconds(1.f);
+  EXPECT_EQ(k.w.car->steerInput, -1.f);
+  EXPECT_FALSE(k.left->activeState()) << "tilt mode has no steering buttons";
+  eng::Input::Reset();
+}
+
 TEST(DriveControls, JoystickModeSteersFromThePublishedAxis) {
   Controls k;
   auto* stickObj = eng::GameObject::Create("Stick");
