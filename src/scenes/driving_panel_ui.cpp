@@ -9,6 +9,7 @@
 #include "driving/controls_mode_view.h"
 #include "driving/dashboard_lamps.h"
 #include "driving/driving_shortcuts.h"
+#include "driving/driving_texts.h"
 #include "driving/frame_rate_label.h"
 #include "driving/game_ui_manager.h"
 #include "driving/keyboard_hint.h"
@@ -27,6 +28,7 @@
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "scenes/driving_panel_parts.h"
 #include "scenes/driving_panel_sprites.h"
+#include "scenes/localized_ui.h"
 #include "scenes/music_player_ui.h"
 #include "settings/adaptive_canvas.h"
 
@@ -113,9 +115,9 @@ Steering BuildSteering(Node safe) {
                   .At(Anchor::BottomLeft, {290, 40})
                   .Size(440, 140);
   b::Picture(tilt, "Icon", Art().Icon("modeTilt")).At(Anchor::Left, {18, 0}).Size(84, 84);
-  b::Label(tilt, "Text", "TILT TO STEER\n<size=72%>on a desktop: \u2190 \u2192 keys\nor a gamepad's stick</size>",
-           b::Style::Small().Size(28).Bold().NoWrap())
-      .Fill(116, 8, 12, 8);
+  Localized(b::Label(tilt, "Text", driving_texts::kTiltNote.english, b::Style::Small().Size(28).Bold().NoWrap().Fit())
+                .Fill(116, 8, 12, 8),
+            driving_texts::kTiltNote.key, driving_texts::kTiltNote.english);
   auto* view = safe.go->AddComponent<ControlsModeView>();
   view->target = tilt.go;
 
@@ -185,7 +187,8 @@ void BuildRightCluster(Node safe, GameUIManager* m, DrivingPanel& panel, Dashboa
   // The start button carries its own panel instance: StartEngine hides it.
   Node start = RoundButton(safe, "StartEngine", Art().Icon("power"), 170, vec4(1.f));
   start.At(Anchor::BottomRight, {-48, 486});
-  Caption(start, "Caption", "START", 24).At(Anchor::Bottom, {0, -30}).Size(170, 30);
+  Localized(Caption(start, "Caption", driving_texts::kStart.english, 24).At(Anchor::Bottom, {0, -30}).Size(170, 30),
+            driving_texts::kStart.key, driving_texts::kStart.english);
   auto* own = start.go->AddComponent<GameUIManager>();
   own->startEngineImage = start.image();
   start.OnClick([own] { own->StartEngine(); });
@@ -255,11 +258,10 @@ void BuildTopLeft(Node safe, GameUIManager* m) {
 void BuildKeyboardHint(Node safe) {
   Node hint =
       b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -262}).Size(1160, 150);
-  b::Label(hint, "Keys",
-           "<b>KEYBOARD</b>   Enter engine   W / S drive, brake   A / D steer   Space handbrake\n"
-           "H horn   L lights   Q / E indicators   C camera   P pause   1 2 3 gearbox",
-           b::Style::Small().Size(26).Align(eng::TextAnchor::MiddleCenter).NoWrap())
-      .Fill(20, 10, 90, 10);
+  Localized(b::Label(hint, "Keys", driving_texts::kKeys.english,
+                     b::Style::Small().Size(26).Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit())
+                .Fill(20, 10, 90, 10),
+            driving_texts::kKeys.key, driving_texts::kKeys.english);
   auto* h = hint.go->AddComponent<KeyboardHint>();
   h->panel = hint.go;
   // The component sits on the hint itself; a closed hint stops updating, which is all it needs.

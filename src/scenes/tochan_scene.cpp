@@ -33,16 +33,18 @@ using eng::vec4;
 using L = TochanArenaLayout;
 
 // The match's tuning. The computer pulls at a constant speed drawn from its
-// difficulty's range; the player pulls at playerSpeed x throttle. With the
-// overheat rule a player who keeps the throttle down averages about 0.755 of
-// full pull once the engine is hot (pulling 65 % of the time), so:
-//   easy   (0.27..0.36 m/s): beaten by anyone who keeps pulling;
-//   medium (0.40..0.50 m/s): won on the cold engine's first half minute, or lost;
-//   hard   (0.54..0.60 m/s): faster than the hot engine's average pull.
-// An idle player (0.3 x 0.6 = 0.18 m/s) loses at every level. Printed per
-// strategy and level by bench/tochan_bench.
-constexpr float kPlayerSpeed = 0.6f;
-const vec2 kDifficulties[] = {{0.27f, 0.36f}, {0.40f, 0.50f}, {0.54f, 0.60f}};
+// difficulty's range; the player pulls at playerSpeed x throttle. The heat
+// makes a round a race: a cold engine pulls fully for 28.6 s; once hot it
+// pulls only 65 % of the time (0.755 of full on average), so a round not
+// won by then is usually lost. With 8 m to a finish line:
+//   easy   (0.80..1.10 m/s): beaten hot or cold, in 8 to 12 s;
+//   medium (1.35..1.65 m/s): won only while the engine is cold, about half
+//                            of the draws;
+//   hard   (1.70..1.95 m/s): faster than the cold engine's margin allows.
+// An idle player (0.3 x 1.8 = 0.54 m/s) loses at every level. The outcome
+// per strategy and level is printed by bench/tochan_bench.
+constexpr float kPlayerSpeed = 1.8f;
+const vec2 kDifficulties[] = {{0.80f, 1.10f}, {1.35f, 1.65f}, {1.70f, 1.95f}};
 
 // Times of day, in the order of tochan_options::kTimesOfDay.
 const Weather kTimesOfDay[] = {
@@ -141,7 +143,7 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   m->vehicleRoot_SpawnTrans = measure->transform();
   m->vehiclePlayer_SpawnTrans = playerMount->transform();
   m->vehicleEnemy_SpawnTrans = enemyMount->transform();
-  m->enemySpeed = 0.45f;  // used only without a run state, then drawn within +-0.5
+  m->enemySpeed = 1.5f;  // used only without a run state, then drawn within +-0.5
   m->playerSpeed = kPlayerSpeed;
   m->playerDriverTemplate = content.driverTemplate;
   m->enemyDriverTemplate = content.driverTemplate;

@@ -144,10 +144,11 @@ void Bunting(Batch& flags, Batch& bulbs, vec3 a, vec3 b, float sag, int count, i
 
 // One seated or standing fair-goer facing the strip, `side` +1 or -1 in x.
 void Figure(Batch& people, vec3 at, float side, Noise& n) {
-  static const std::shared_ptr<eng::Mesh> body = eng::Meshes::Capsule(0.2f, 0.95f, 7, 2);
-  static const std::shared_ptr<eng::Mesh> head = eng::Meshes::Sphere(0.12f, 7, 5);
-  static const std::shared_ptr<eng::Mesh> arm = eng::Meshes::Capsule(0.05f, 0.55f, 5, 1);
-  static const std::shared_ptr<eng::Mesh> turban = eng::Meshes::Cylinder(0.13f, 0.1f, 7);
+  // Few facets: a hundred and more of them stand in view at once.
+  static const std::shared_ptr<eng::Mesh> body = eng::Meshes::Capsule(0.2f, 0.95f, 6, 1);
+  static const std::shared_ptr<eng::Mesh> head = eng::Meshes::Sphere(0.125f, 6, 4);
+  static const std::shared_ptr<eng::Mesh> arm = eng::Meshes::Box(vec3(0.08f, 0.55f, 0.08f));
+  static const std::shared_ptr<eng::Mesh> turban = eng::Meshes::Cylinder(0.135f, 0.1f, 6);
   const vec4 clothes = kFairColours[int(n() * 7) % 7] * (0.75f + 0.25f * n());
   const vec4 skin = kSkin[int(n() * 4) % 4];
   const float h = 0.9f + 0.2f * n();
@@ -188,7 +189,7 @@ void BuildStand(float side, float zFrom, float zTo, std::vector<ArenaCrowd::Grou
         Figure(people, vec3(x0 + side * (row * 1.4f + 0.1f * n()), h, z + 0.2f * (n() - 0.5f)), side, n);
       }
     }
-    eng::GameObject* go = people.Emit("Crowd", peopleMat, root->transform());
+    eng::GameObject* go = people.Emit("Crowd", peopleMat, root->transform(), false);
     (void)go;
     groups.push_back({root->transform(), 0.f, n() * 6.28f});
   }
@@ -199,13 +200,24 @@ void LampPost(vec3 base, Batch& poles, Batch& globes) {
   poles.Add(*pole, base + vec3(0, 3.4f, 0), vec3(0), vec3(1, 6.8f, 1), Hex(0x3A3A3E));
   poles.Add(*eng::Meshes::Box(vec3(1.6f, 0.08f, 0.08f)), base + vec3(0, 6.7f, 0), Hex(0x3A3A3E));
   for (float s : {-0.7f, 0.7f}) globes.Add(*eng::Meshes::Sphere(0.22f, 10, 6), base + vec3(s, 6.45f, 0), Hex(0xFFE2A0));
-  auto* light = eng::GameObject::Create("Lamp");
-  light->transform()->SetPosition(base + vec3(0, 6.2f, 0));
-  auto* l = light->AddComponent<eng::Light>();
-  l->type = eng::LightType::Point;
-  l->color = Hex(0xFFD08A);
-  l->intensity = 1.6f;
-  l->range = 20.f;
+}
+
+// The lamps' light on the strip: two lights between the posts of each side.
+// Every lit pixel pays for every light that reaches it, so they only come on
+// when the sun is low (see ArenaLamps).
+std::vector<eng::Light*> LampLights() {
+  std::vector<eng::Light*> out;
+  for (float x : {-7.f, 7.f}) {
+    auto* go = eng::GameObject::Create("LampLight");
+    go->transform()->SetPosition({x, 6.2f, 0.f});
+    auto* l = go->AddComponent<eng::Light>();
+    l->type = eng::LightType::Point;
+    l->color = Hex(0xFFD08A);
+    l->intensity = 2.f;
+    l->range = 19.f;
+    out.push_back(l);
+  }
+  return out;
 }
 
 eng::GameObject* Banner(const char* text, const char* sub, vec3 at, float yaw, vec4 cloth, float width) {
@@ -362,6 +374,8 @@ void BuildArenaScenery(eng::AudioSource* cheer) {
   // Lamp posts at the corners of the strip.
   for (float x : {-7.f, 7.f})
     for (float z : {-12.f, 12.f}) LampPost({x, 0, z}, poles, globes);
+  auto* lamps = eng::GameObject::Create("Lamps")->AddComponent<ArenaLamps>();
+  for (eng::Light* l : LampLights()) lamps->lights.emplace_back(l);
   flags.Emit("Bunting", Lit(0.1f), nullptr, false);
   bulbs.Emit("FairyLights", Glow(), nullptr, false);
   poles.Emit("Poles", Lit(0.3f));

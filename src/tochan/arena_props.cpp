@@ -5,6 +5,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
+#include "platform/render/light.h"
+#include "platform/render/render_settings.h"
 
 namespace game {
 
@@ -33,6 +35,12 @@ void ArenaCameraFollow::LateUpdate() {
   const float want = target->position().z * share;
   p.z += (want - p.z) * std::clamp(eng::Time::deltaTime() * response, 0.f, 1.f);
   transform()->SetPosition(p);
+}
+
+void ArenaLamps::Update() {
+  const bool on = eng::RenderSettings::ambientIntensity < onBelowAmbient;
+  for (auto& l : lights)
+    if (l && l->enabled() != on) l->SetEnabled(on);
 }
 
 void SlowSpin::Update() { transform()->Rotate(axis * (degreesPerSecond * eng::Time::deltaTime()), eng::Space::Self); }

@@ -14,7 +14,8 @@
 
 namespace eng {
 class AudioSource;
-}
+class Light;
+}  // namespace eng
 
 namespace game {
 
@@ -45,6 +46,15 @@ class ArenaCameraFollow final : public eng::Component {
   float share = 0.8f;               // how much of the rig's travel the camera follows
   float response = 3.f;             // per second
   void LateUpdate() override;
+};
+
+// Switches the fair's lamps on when the light of the time of day is low
+// (evening and night) and off by day, when they would only cost time.
+class ArenaLamps final : public eng::Component {
+ public:
+  std::vector<eng::Ref<eng::Light>> lights;
+  float onBelowAmbient = 0.8f;  // the scene's ambient intensity under which they shine
+  void Update() override;
 };
 
 class SlowSpin final : public eng::Component {

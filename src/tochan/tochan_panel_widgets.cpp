@@ -29,7 +29,9 @@ void TochanHeatBar::Update() {
   const float heat = slider->value();
   if (fill) fill->color = ColorFor(heat);
   if (warning) {
-    const bool over = heat > limit;
+    // Held at full throttle the heat hovers around the limit, above it one
+    // frame and below the next; the warning stays up while it is that close.
+    const bool over = heat >= limit - 1.f;
     blink_ = over ? blink_ + eng::Time::unscaledDeltaTime() : 0.f;
     const bool show = over && std::fmod(blink_, 0.5f) < 0.32f;
     if (warning->activeSelf() != show) warning->SetActive(show);

@@ -2,7 +2,7 @@
 // Read-outs and inputs of the Tochan panel that the match itself does not
 // need, so they live beside it:
 // - TochanHeatBar colours the heat bar's fill from green through amber to
-//   red as the heat nears the overheat limit and shows a warning above it;
+//   red as the heat nears the overheat limit and shows a warning at it;
 // - TochanTugMeter moves a marker between the two finish lines as the rig
 //   moves, so the player sees at a glance who is winning;
 // - TochanKeyThrottle holds the throttle button that is shown while W, the

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/time.h"
+#include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -201,6 +202,17 @@ TEST(AdsManager, TwoBannerLoadsKeepOneBanner) {
   for (auto* c : rig.f.runtime().FindAll<eng::ui::Canvas>())
     if (c->gameObject()->name() == "SimulatedBanner") ++banners;
   EXPECT_EQ(banners, 1);
+  // The standard 320 x 50 at the bottom centre, scaled with the screen (a
+  // landscape phone is 360 units tall).
+  eng::ui::UiSystem::Current()->UpdateLayout();
+  eng::Transform* frame = first->view()->transform()->Find("Banner");
+  ASSERT_TRUE(frame && frame->gameObject()->activeSelf());
+  const eng::Rect r = frame->gameObject()->GetComponent<eng::ui::RectTransform>()->screenRect();
+  const float unit = eng::Screen::height() / 360.f;
+  EXPECT_NEAR(r.width, 320 * unit, 1.f);
+  EXPECT_NEAR(r.height, 50 * unit, 1.f);
+  EXPECT_NEAR(r.y, 0.f, 1.f);
+  EXPECT_NEAR(r.x + r.width / 2, eng::Screen::width() / 2.f, 1.f);
 
   ads->DestroyBannerAd();
   rig.f.StepFrames(1);
