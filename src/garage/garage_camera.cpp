@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/event_system.h"
 
 namespace game {
 
@@ -78,7 +79,10 @@ void GarageCamera::RememberZoom() {
 void GarageCamera::LateUpdate() {
   FrameSubject();
   const float dt = eng::Time::unscaledDeltaTime();
-  idle_ += dt;
+  // Idle means no finger anywhere: a player busy with the paint or tuning
+  // controls must not see the tractor turn away from under them.
+  const eng::ui::EventSystem* events = eng::ui::EventSystem::Current();
+  idle_ = events && events->anyPointerPressed() ? 0.f : idle_ + dt;
   if (idle_ > idleSpinDelay && fingers_.empty()) yaw += idleSpinSpeed * dt;
   ClampWanted();
   // Ease along the shorter way round so a wrapped yaw never spins the long way.

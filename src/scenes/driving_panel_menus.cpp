@@ -21,6 +21,7 @@
 #include "scenes/driving_panel_parts.h"
 #include "scenes/driving_panel_sprites.h"
 #include "scenes/localized_ui.h"
+#include "scenes/music_player_ui.h"
 #include "settings/tab_a.h"
 
 namespace game::driving_panel {
@@ -99,7 +100,16 @@ eng::ui::Slider* SliderRow(Node parent, const std::string& name, std::shared_ptr
 
 }  // namespace
 
-void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* buttons, eng::VehicleController* car) {
+void TractorSettingsView::Show(const eng::VehicleController& car) const {
+  if (drive) drive->SetValue(car.wheelType == eng::WheelType::FWD ? 1 : car.wheelType == eng::WheelType::AWD ? 2 : 0);
+  const std::pair<eng::ui::Toggle*, bool> toggles[] = {
+      {abs, car.ABS}, {esp, car.ESP}, {tcs, car.TCS}, {steerAssist, car.steeringHelper}};
+  for (auto [t, on] : toggles)
+    if (t) t->SetIsOnWithoutNotify(on);
+}
+
+TractorSettingsView BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* buttons) {
+  TractorSettingsView view;
   const DrivingPanelSprites& art = DrivingPanelSprites::Get();
   const eng::ui::UiSprites& ui = eng::ui::UiSprites::Get();
   Node screen = b::Fill(canvas, "PauseScreen", vec4(0.f, 0.f, 0.f, 0.6f)).Raycast(true);
@@ -130,6 +140,8 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
   m->musicSlider->onValueChanged.AddListener([m](float v) { m->OnMusicVolumeChange(v); });
   m->sfxSlider = SliderRow(left, "SfxSlider", art.Icon("speaker"), tx::kSound, 0, 1, 1, -390);
   m->sfxSlider->onValueChanged.AddListener([m](float v) { m->OnSfxVolumeChange(v); });
+  // The player's own songs (hidden when the music folder has none); they go on playing while driving.
+  BuildMusicPlayerControls(left).At(Anchor::TopLeft, {0, -470}).Size(580, 96);
 
   // Right: the tractor's gearbox, drive and assists.
   Node right = b::Empty(panel, "Right").At(Anchor::TopRight, {-60, -140}).Size(560, 600);
@@ -144,7 +156,7 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
                          {{"DRIVE_4WD", "4WD"}, art.Icon("driveAll")}},
                         {178, 70}, -130);
   drive->onValueChanged.AddListener([m](int i) { m->DriveTrainMode(i); });
-  if (car) drive->SetValue(car->wheelType == eng::WheelType::FWD ? 1 : car->wheelType == eng::WheelType::AWD ? 2 : 0);
+  view.drive = drive;
   TAB_A* throttle =
       TabRow(right, "ThrottleTab", tx::kThrottle,
              {{tx::kPedal, art.Icon("throttlePedal")}, {tx::kGradual, art.Icon("throttleGradual")}}, {272, 70}, -260);
@@ -157,19 +169,20 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
   struct Assist {
     const char* name;
     tx::Label label;
-    bool on;
+    eng::ui::Toggle** out;
     std::function<void()> flip;
   };
-  const Assist assists[] = {{"ABS", {"DRIVE_ABS", "ABS"}, car && car->ABS, [m] { m->ABS_Assist(); }},
-                            {"ESP", {"DRIVE_ESP", "ESP"}, car && car->ESP, [m] { m->ESP_Assist(); }},
-                            {"TCS", {"DRIVE_TCS", "TCS"}, car && car->TCS, [m] { m->TCS_Assist(); }},
-                            {"SteerAssist", tx::kSteerAssist, car && car->steeringHelper, [m] { m->SH_Assist(); }}};
+  const Assist assists[] = {{"ABS", {"DRIVE_ABS", "ABS"}, &view.abs, [m] { m->ABS_Assist(); }},
+                            {"ESP", {"DRIVE_ESP", "ESP"}, &view.esp, [m] { m->ESP_Assist(); }},
+                            {"TCS", {"DRIVE_TCS", "TCS"}, &view.tcs, [m] { m->TCS_Assist(); }},
+                            {"SteerAssist", tx::kSteerAssist, &view.steerAssist, [m] { m->SH_Assist(); }}};
   for (int i = 0; i < 4; ++i) {
     const Assist& a = assists[i];
-    Node t = b::Toggle(right, std::string(a.name) + "Toggle", a.label.english, a.on)
+    Node t = b::Toggle(right, std::string(a.name) + "Toggle", a.label.english, false)
                  .At(Anchor::TopLeft, {(i % 2) * 280.f, -432.f - (i / 2) * 78.f})
                  .Size(260, 72);
     Say(t.Child("Label"), a.label);
+    *a.out = t.Get<eng::ui::Toggle>();
     auto flip = a.flip;
     t.Get<eng::ui::Toggle>()->onValueChanged.AddListener([flip](bool) { flip(); });
   }
@@ -184,11 +197,12 @@ void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* bu
                     .Size(380, T().buttonHeight)
                     .OnClick([m] { m->GoToMainMenu(); });
   Say(garage, tx::kGarage);
+  return view;
 }
 
 void BuildModifyPanel(Node parent, GameUIManager* m) {
   Node panel =
-      b::Panel(parent, "ModifyPanel", vec4(0.06f, 0.08f, 0.11f, 0.9f)).At(Anchor::TopLeft, {30, -150}).Size(640, 700);
+      b::Panel(parent, "ModifyPanel", vec4(0.06f, 0.08f, 0.11f, 0.9f)).At(Anchor::TopLeft, {166, -150}).Size(640, 700);
   m->modifyPanel = panel.go;
   b::Icon(panel, "Icon", "wrench", T().primary).At(Anchor::TopLeft, {30, -28}).Size(52, 52);
   Say(b::Label(panel, "Title", tx::kModify.english, b::Style::Heading().Size(44).Bold().NoWrap().Fit())

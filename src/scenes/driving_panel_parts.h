@@ -15,11 +15,13 @@ class VehicleController;
 }  // namespace eng
 namespace eng::ui {
 struct Sprite;
-}
+class Toggle;
+}  // namespace eng::ui
 
 namespace game {
 
 class GameUIManager;
+class TAB_A;
 
 namespace driving_panel {
 
@@ -43,7 +45,14 @@ Node Caption(Node parent, std::string name, std::string text, float size = 24);
 // The icon of a driving sprite on a builder button (which only knows the UI atlas's icons).
 void SetButtonIcon(Node button, std::shared_ptr<eng::ui::Sprite> icon);
 
-void BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* buttons, eng::VehicleController* car);
+// The pause panel; what it returns shows a tractor's own settings (drive
+// and assists) once the tractor is there.
+struct TractorSettingsView {
+  TAB_A* drive = nullptr;
+  eng::ui::Toggle *abs = nullptr, *esp = nullptr, *tcs = nullptr, *steerAssist = nullptr;
+  void Show(const eng::VehicleController& car) const;
+};
+TractorSettingsView BuildPauseScreen(Node canvas, GameUIManager* m, eng::MobileDriveButtons* buttons);
 void BuildModifyPanel(Node parent, GameUIManager* m);
 
 }  // namespace driving_panel

@@ -13,6 +13,7 @@
 #include "driving/frame_rate_label.h"
 #include "driving/game_ui_manager.h"
 #include "driving/keyboard_hint.h"
+#include "driving/panel_tractor_link.h"
 #include "driving/press_relay.h"
 #include "driving/steering_input.h"
 #include "platform/core/game_object.h"
@@ -29,7 +30,6 @@
 #include "scenes/driving_panel_parts.h"
 #include "scenes/driving_panel_sprites.h"
 #include "scenes/localized_ui.h"
-#include "scenes/music_player_ui.h"
 #include "settings/adaptive_canvas.h"
 
 namespace game {
@@ -104,11 +104,11 @@ Steering BuildSteering(Node safe) {
   s.right = HoldButton(safe, "SteerRight", "arrowRight", Anchor::BottomLeft, {270, 50}, 190);
 
   Node base = b::Picture(safe, "Joystick", Art().joystickBase).Raycast(true);
-  base.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0.5f}).Offset({250, 250}).Size(300, 300);
-  Node knob = b::Picture(base, "Knob", Art().joystickKnob).At(Anchor::Center).Size(130, 130);
+  base.Anchors({0, 0}, {0, 0}).Pivot({0.5f, 0.5f}).Offset({250, 250}).Size(260, 260);
+  Node knob = b::Picture(base, "Knob", Art().joystickKnob).At(Anchor::Center).Size(116, 116);
   s.joystick = base.go->AddComponent<eng::TouchJoystick>();
   s.joystick->handle = knob.transform();
-  s.joystick->radius = 95.f;
+  s.joystick->radius = 84.f;
 
   // In tilt mode the brake takes the left arrow's place; the note sits beside it.
   Node tilt = b::Panel(safe, "TiltNote", vec4(0.04f, 0.05f, 0.07f, 0.6f), false)
@@ -128,19 +128,23 @@ Steering BuildSteering(Node safe) {
   s.handbrake->gameObject()->GetComponent<eng::ui::RectTransform>()->SetPivot({0.f, 0.5f});
   s.handbrake->gameObject()->GetComponent<eng::ui::RectTransform>()->SetAnchoredPosition({16, 0});
 
-  s.leftOnly = HoldButton(safe, "LeftDrive", "leftDrive", Anchor::BottomLeft, {36, 560}, 110);
-  s.rightOnly = HoldButton(safe, "RightDrive", "rightDrive", Anchor::BottomLeft, {36, 690}, 110);
+  // The one-side drive pair on the left edge, clear of the wheel at every size.
+  s.leftOnly = HoldButton(safe, "LeftDrive", "leftDrive", Anchor::BottomLeft, {36, 452}, 100);
+  s.rightOnly = HoldButton(safe, "RightDrive", "rightDrive", Anchor::BottomLeft, {36, 340}, 100);
   return s;
 }
 
-// The speedometer: dial, scale numbers, needle, speed and gear read-outs.
+// The speedometer, upper left beside the menu column: the top right
+// belongs to a mission's minimap, the top centre to its countdown, the
+// top left beside pause to its timers, and the bottom centre to the free
+// roam banner. Dial, scale numbers, needle, speed and gear read-outs.
 void BuildSpeedometer(Node safe, GameUIManager* m) {
-  const float size = 330;
-  Node dial = b::Picture(safe, "Speedometer", Art().dial).At(Anchor::TopRight, {-30, -24}).Size(size, size);
+  const float size = 270;
+  Node dial = b::Picture(safe, "Speedometer", Art().dial).At(Anchor::TopLeft, {176, -232}).Size(size, size);
   for (int v = 0; v <= 200; v += 40) {
     float a = glm::radians(-100.f + v);
     vec2 at = vec2(std::sin(a), std::cos(a)) * (size * 0.5f * 0.6f);
-    Caption(dial, "Mark" + std::to_string(v), std::to_string(v), 24).At(Anchor::Center, at).Size(70, 30);
+    Caption(dial, "Mark" + std::to_string(v), std::to_string(v), 22).At(Anchor::Center, at).Size(70, 30);
   }
   // The needle's holder points at 0; the needle turns clockwise from it.
   Node holder = b::Empty(dial, "NeedleHolder").At(Anchor::Center).Size(10, 10);
@@ -151,14 +155,14 @@ void BuildSpeedometer(Node safe, GameUIManager* m) {
   needle.rect->SetAnchoredPosition({0, 0});
   b::Picture(dial, "NeedleCap", Art().needleCap).At(Anchor::Center).Size(44, 44);
   Node speed = b::Label(dial, "SpeedText", "0\n<size=70%>KM/H",
-                        b::Style::Heading().Size(50).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
-                   .At(Anchor::Center, {0, -58})
-                   .Size(200, 110);
+                        b::Style::Heading().Size(42).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+                   .At(Anchor::Center, {0, -46})
+                   .Size(180, 90);
   speed.text()->lineSpacing = 0.85f;
-  Node gearBox = b::Panel(dial, "Gear", vec4(0, 0, 0, 0.55f), false).At(Anchor::Center, {0, -128}).Size(66, 50);
+  Node gearBox = b::Panel(dial, "Gear", vec4(0, 0, 0, 0.55f), false).At(Anchor::Center, {0, -102}).Size(58, 42);
   Node gear =
       b::Label(gearBox, "GearText", "N",
-               b::Style::Heading().Size(36).Bold().Colour({1.f, 0.78f, 0.2f, 1}).Align(eng::TextAnchor::MiddleCenter))
+               b::Style::Heading().Size(32).Bold().Colour({1.f, 0.78f, 0.2f, 1}).Align(eng::TextAnchor::MiddleCenter))
           .Fill();
   m->KMHNeedle = needle.transform();
   m->speedText = speed.text();
@@ -182,12 +186,13 @@ void BuildRightCluster(Node safe, GameUIManager* m, DrivingPanel& panel, Dashboa
   relay->onRelease.AddListener([m] { m->StopWheelie(); });
   m->wheelieRadialImg = ring.image();
 
-  RoundButton(safe, "Horn", Art().Icon("horn"), 120).At(Anchor::BottomRight, {-64, 310}).OnClick([m] { m->DoHorn(); });
+  RoundButton(safe, "Horn", Art().Icon("horn"), 116).At(Anchor::BottomRight, {-68, 308}).OnClick([m] { m->DoHorn(); });
 
   // The start button carries its own panel instance: StartEngine hides it.
-  Node start = RoundButton(safe, "StartEngine", Art().Icon("power"), 170, vec4(1.f));
-  start.At(Anchor::BottomRight, {-48, 486});
-  Localized(Caption(start, "Caption", driving_texts::kStart.english, 24).At(Anchor::Bottom, {0, -30}).Size(170, 30),
+  Node start = RoundButton(safe, "StartEngine", Art().Icon("power"), 156, vec4(1.f));
+  start.At(Anchor::BottomRight, {-48, 442});
+  start.Child("Icon").Offset({0, 12}).Size(76, 76);
+  Localized(Caption(start, "Caption", driving_texts::kStart.english, 22).At(Anchor::Bottom, {0, 20}).Size(130, 28),
             driving_texts::kStart.key, driving_texts::kStart.english);
   auto* own = start.go->AddComponent<GameUIManager>();
   own->startEngineImage = start.image();
@@ -222,7 +227,8 @@ void BuildRightCluster(Node safe, GameUIManager* m, DrivingPanel& panel, Dashboa
 
 // Lights and indicators, top centre, like a dashboard's row of switches.
 void BuildLamps(Node safe, GameUIManager* m, DashboardLamps* lamps) {
-  Node row = b::Empty(safe, "Lamps").At(Anchor::Top, {0, -26}).Size(520, 110);
+  // Under the top centre, which a mission's countdown takes.
+  Node row = b::Empty(safe, "Lamps").At(Anchor::Top, {0, -132}).Size(520, 110);
   Node left = RoundButton(row, "IndicatorLeft", Art().Icon("indicatorLeft"), 104).At(Anchor::Left);
   left.OnClick([m] { m->LeftIndicator(); });
   Node hazard = RoundButton(row, "Hazard", Art().Icon("hazard"), 104).At(Anchor::Center, {-66, 0});
@@ -240,13 +246,15 @@ void BuildLamps(Node safe, GameUIManager* m, DashboardLamps* lamps) {
   lamps->highBeam = high.image();
 }
 
-// Pause, camera, controls layout and the modify panel, top left.
+// Pause in the top left corner, with camera, controls layout and the
+// modify panel in a column under it (a mission's HUD sits beside pause).
 void BuildTopLeft(Node safe, GameUIManager* m) {
-  Node row = b::Empty(safe, "Menu").At(Anchor::TopLeft, {30, -26}).Size(520, 110);
-  float x = 0;
+  Node column = b::Empty(safe, "Menu").At(Anchor::TopLeft, {40, -30}).Size(110, 460);
+  float y = 0;
   auto add = [&](const char* name, std::shared_ptr<eng::ui::Sprite> icon, std::function<void()> click) {
-    RoundButton(row, name, std::move(icon), 104).At(Anchor::Left, {x, 0}).OnClick(std::move(click));
-    x += 124;
+    float size = y == 0 ? 110.f : 100.f;
+    RoundButton(column, name, std::move(icon), size).At(Anchor::Top, {0, y}).OnClick(std::move(click));
+    y -= size + 12;
   };
   const eng::ui::UiSprites& ui = eng::ui::UiSprites::Get();
   add("Pause", ui.Icon("pause"), [m] { m->PauseState(true); });
@@ -257,7 +265,7 @@ void BuildTopLeft(Node safe, GameUIManager* m) {
 
 void BuildKeyboardHint(Node safe) {
   Node hint =
-      b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {0, -262}).Size(1160, 150);
+      b::Panel(safe, "KeyboardHint", vec4(0.04f, 0.05f, 0.07f, 0.8f)).At(Anchor::Top, {110, -256}).Size(1100, 150);
   Localized(b::Label(hint, "Keys", driving_texts::kKeys.english,
                      b::Style::Small().Size(26).Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit())
                 .Fill(20, 10, 90, 10),
@@ -289,7 +297,6 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
     auto* orbit = camera->gameObject()->AddComponent<CameraControllerCar>();
     orbit->SetEnabled(false);
     orbit->offset = {0.f, 2.2f, 7.f};
-    if (tractor) orbit->target = tractor->transform();
     camera->orbitCamera = orbit;
     pad->cameraController = orbit;
     pad->chaseCamera = camera;
@@ -313,11 +320,9 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
   BuildSpeedometer(safe, m);
   BuildLamps(safe, m, lamps);
   BuildTopLeft(safe, m);
-  Node fps = Caption(safe, "FpsCounter", "", 24).At(Anchor::TopLeft, {40, -140}).Size(160, 32);
+  Node fps = Caption(safe, "FpsCounter", "", 22).At(Anchor::TopLeft, {231, -508}).Size(160, 28);
   fps.go->AddComponent<FrameRateLabel>();
   m->fpsCounterText = fps.text();
-  // The player's own songs, under the lamps (hidden when there are none).
-  BuildMusicPlayerControls(safe).At(Anchor::Top, {0, -146});
   BuildModifyPanel(safe, m);
   BuildKeyboardHint(safe);
 
@@ -346,15 +351,25 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
   m->sideBrakeRect = steer.sideBrake;
 
   if (m->highLowScroll) m->highLowScroll->onValueChanged.AddListener([buttons](float v) { buttons->OnHighLowGear(v); });
-  BuildPauseScreen(canvas, m, buttons, tractor);
+  TractorSettingsView settings = BuildPauseScreen(canvas, m, buttons);
 
   auto* keys = host.go->AddComponent<DrivingShortcuts>();
   keys->panel = m;
   keys->startButton = panel.startButton;
+  // The tractor may come later (a mission runner spawns it when the scene
+  // starts): the link does the rest once the registry has it.
+  auto* link = host.go->AddComponent<PanelTractorLink>();
+  link->orbit = panel.orbit;
+  link->engineOffAtStart = options.engineOffAtStart;
+  link->onLinked = [m, settings](eng::VehicleController& car) {
+    settings.Show(car);
+    m->TransmissionMode(m->transmissionIndex);  // the new tractor's gearbox flag follows the chosen mode
+  };
   m->TransmissionMode(0);
-  if (tractor && options.engineOffAtStart) {
-    tractor->runEngineAtAwake = false;
-    tractor->KillEngine();
+  if (tractor) {
+    // Known already: the orbit and the pause panel show it from the first frame.
+    if (panel.orbit) panel.orbit->target = tractor->transform();
+    settings.Show(*tractor);
   }
   return panel;
 }

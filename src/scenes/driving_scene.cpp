@@ -106,7 +106,7 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
     return points;
   };
   BuildMissionRunner(setup);
-  BuildDrivingUi();
+  BuildDrivingUi(chase);
   GameObject::Create("NightLamps")->AddComponent<NightLamps>();
   co_return;
 }

@@ -8,16 +8,17 @@
 
 namespace eng {
 class GameObject;
-}
+class VehicleCamera;
+}  // namespace eng
 
 namespace game {
 
 eng::SceneBuild BuildDrivingScene(eng::Scene& scene);
 
-// The driving scene's screen controls (driving_scene_ui.cpp): the vehicle
-// package's on-screen drive buttons, back to the garage, the reset button
-// and its fader. Returns the canvas object.
-eng::GameObject* BuildDrivingUi();
+// The driving scene's screen controls (driving_scene_ui.cpp): the game's
+// driving panel for the chase camera `camera`, the reset button and its
+// fader. Returns the reset button's canvas object.
+eng::GameObject* BuildDrivingUi(eng::VehicleCamera* camera);
 
 // Leaves a gameplay scene for the garage: time runs again, the menu's
 // timed interstitials come back and the banner goes.

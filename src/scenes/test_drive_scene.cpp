@@ -238,7 +238,7 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   DrivingPanel drivingPanel = BuildDrivingPanel(tractor->GetComponent<VehicleController>(), chase);
   b::Node canvas = b::Canvas("TestDriveCanvas");
   b::Node panel =
-      b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.5f), false).At(b::Anchor::Bottom, {-40, 4}).Size(560, 50);
+      b::Panel(canvas, "Readout", vec4(0.05f, 0.07f, 0.1f, 0.5f), false).At(b::Anchor::Top, {0, -30}).Size(560, 50);
   b::Node text =
       b::Label(panel, "Readout", "", b::Style::Small().Size(24).Align(TextAnchor::MiddleCenter).NoWrap()).Fill(8);
 

@@ -372,8 +372,9 @@ void BuildArenaScenery(eng::AudioSource* cheer) {
       Bunting(flags, bulbs, {side * poleX, 5.1f, z}, {side * poleX, 5.1f, z + 12.f}, 0.7f, 14, seed++);
 
   // Lamp posts at the corners of the strip.
-  for (float x : {-7.f, 7.f})
-    for (float z : {-12.f, 12.f}) LampPost({x, 0, z}, poles, globes);
+  // The near side's posts stand at the ends, out of the main camera's way.
+  for (float z : {-12.f, 12.f}) LampPost({-7.f, 0, z}, poles, globes);
+  for (float z : {-21.f, 21.f}) LampPost({7.f, 0, z}, poles, globes);
   auto* lamps = eng::GameObject::Create("Lamps")->AddComponent<ArenaLamps>();
   for (eng::Light* l : LampLights()) lamps->lights.emplace_back(l);
   flags.Emit("Bunting", Lit(0.1f), nullptr, false);

@@ -14,6 +14,9 @@
 #include "driving/camera_controller_car.h"
 #include "driving/game_ui_manager.h"
 #include "driving/steering_input.h"
+#include "gameflow/global_manager.h"
+#include "missions/level_manager.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -23,6 +26,8 @@
 #include "platform/vehiclephysics/drive_world.h"
 #include "platform/vehiclephysics/mobile_drive_buttons.h"
 #include "platform/vehiclephysics/vehicle_camera.h"
+#include "scenes/scene_ids.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -154,6 +159,35 @@ TEST(DrivingPanel, ControlsModesShowTheirLayout) {
     EXPECT_EQ(shown("Joystick"), c.joystick);
     EXPECT_EQ(shown("TiltNote"), c.tilt);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrivingPanel, TheDrivingSceneFindsTheTractorTheRunnerSpawns) {
+  testing_support::GameFixture game;
+  auto* run = game::GlobalManager::Instance();
+  run->gameplayMode = 0;
+  run->vehicleIndex = 0;
+  game.LoadScene(game::kDrivingScene);
+  game.StepSeconds(0.5f);
+  game::LevelManager* level = game.Find<game::LevelManager>(true);
+  ASSERT_TRUE(level && level->tractor);
+  auto* orbit = game.Find<game::CameraControllerCar>(true);
+  ASSERT_TRUE(orbit);
+  EXPECT_EQ(orbit->target.get(), level->tractor->transform());
+  EXPECT_FALSE(level->tractor->engineRunning) << "the tractor waits for the start button";
+  EXPECT_FALSE(eng::ui::FindWidget("BackButton")) << "the pause panel has the way back";
+  eng::Input::InjectKeyPress(eng::KeyCode::Return);
+  game.StepFrames(2);
+  EXPECT_TRUE(level->tractor->engineRunning);
+  auto* panel = game.Find<game::GameUIManager>();
+  ASSERT_TRUE(panel);
+  panel->GoToMainMenu();
+  game.StepFrames(2);
+  EXPECT_EQ(game.runtime().scenes().activeScene()->buildIndex(), game::kMenuScene);
+  eng::Input::Reset();
 }
 
 }  // namespace

@@ -261,3 +261,23 @@ TEST(MenuScene, TheShippedMenuSceneStartsWithEveryTractor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slow idle turn waits for the player: a finger held on a control (a
+// slider being dragged on the paint or tuning screen) is not idle.
+TEST(MenuScene, TheViewTurnsByItselfOnlyWhileNoFingerIsDown) {
+  GameFixture game;
+  Garage g(game);
+  game::GarageCamera* orbit = g.objects.orbit;
+  const float yaw = orbit->yaw;
+  const eng::vec2 upgrade = g.Centre(game.FindObject("UpgradeButton"));
+  eng::Input::InjectPointerDown(0, upgrade);
+  game.StepSeconds(orbit->idleSpinDelay + 3.f);
+  EXPECT_NEAR(orbit->yaw, yaw, 1e-3f) << "held on a control";
+  eng::Input::InjectPointerUp(0, upgrade + eng::vec2(0, 400));  // released off the button: no click
+  game.StepSeconds(orbit->idleSpinDelay + 3.f);
+  EXPECT_GT(orbit->yaw, yaw + 5.f) << "left alone";
+}
+
+}  // namespace

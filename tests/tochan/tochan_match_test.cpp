@@ -10,14 +10,18 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "driving/character_manager.h"
 #include "gameflow/global_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/prefs_store.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/vehiclephysics/drive_button.h"
@@ -390,6 +394,79 @@ TEST(TochanMatch, BackToTheGarageRestoresTimeAndAds) {
   EXPECT_EQ(ads->_bannerView, nullptr);
   game.StepFrames(2);
   EXPECT_EQ(game.runtime().scenes().activeScene()->buildIndex(), game::kMenuScene);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TochanMatch, LayoutSwitchShowsOneThrottleAtATime) {
+  GameFixture game;
+  Arena a(game);
+  struct Case {
+    int index;
+    bool shortShown, longShown;
+  };
+  // 0 and 1 pick a layout; any other value leaves the shown one.
+  for (Case c : {Case{1, false, true}, Case{0, true, false}, Case{7, true, false}, Case{-1, true, false}}) {
+    a.m->ChangeControls(c.index);
+    EXPECT_EQ(a.m->gradualGasButton->gameObject()->activeSelf(), c.shortShown) << c.index;
+    EXPECT_EQ(a.m->gradualGasLongButton->gameObject()->activeSelf(), c.longShown) << c.index;
+  }
+  EXPECT_FLOAT_EQ(TochanGameManager::GetInput(nullptr), 0.f);
+  a.m->OnFrameRateSliderChange(59.9f);
+  EXPECT_EQ(eng::QualitySettings::targetFrameRate, 59);
+  a.m->OnFrameRateSliderChange(60.f);
+}
+
+TEST(TochanMatch, KeyboardAndGamepadHoldTheShownThrottle) {
+  GameFixture game;
+  Arena a(game);
+  a.AfterCountdown();
+  eng::Input::InjectKeyDown(eng::KeyCode::W);
+  game.StepSeconds(0.5f);
+  EXPECT_GT(a.m->sliderGasInput, 0.9f);
+  EXPECT_TRUE(a.m->gradualGasButton->pressing);
+  eng::Input::InjectKeyUp(eng::KeyCode::W);
+  game.StepSeconds(0.5f);
+  EXPECT_LT(a.m->sliderGasInput, 0.1f);
+  // The long pedal layout, held by the trigger.
+  a.m->ChangeControls(1);
+  eng::Input::InjectGamepadConnected(true);
+  eng::Input::InjectGamepadAxis(eng::GamepadAxis::RightTrigger, 1.f);
+  game.StepSeconds(0.5f);
+  EXPECT_TRUE(a.m->gradualGasLongButton->pressing);
+  EXPECT_GT(a.m->sliderGasInput, 0.9f);
+  eng::Input::InjectGamepadAxis(eng::GamepadAxis::RightTrigger, 0.f);
+  game.StepSeconds(0.5f);
+  EXPECT_FALSE(a.m->gradualGasLongButton->pressing);
+  // C turns the camera.
+  eng::Input::InjectKeyPress(eng::KeyCode::C);
+  game.StepFrames(2);
+  EXPECT_EQ(a.ui->cameraIndex, 1);
+}
+
+TEST(TochanMatch, DriversSitOnBothTractorsAndTheEngineNotesAreNamed) {
+  GameFixture game;
+  Arena a(game);
+  game.StepFrames(3);
+  int seated = 0;
+  for (auto* driver : game.runtime().FindAll<game::CharacterManager>()) {
+    ASSERT_TRUE(driver->followTransform);
+    EXPECT_NEAR(glm::distance(driver->transform()->position(), driver->followTransform->position()), 0.f, 1e-3f);
+    ++seated;
+  }
+  EXPECT_EQ(seated, 2);
+  EXPECT_NE(game.FindObject("Player Engine Sound AudioSource"), nullptr);
+  EXPECT_NE(game.FindObject("Enemy Engine Sound AudioSource"), nullptr);
+  EXPECT_FLOAT_EQ(a.m->playerEngineSound->volume(), 1.f);
+  EXPECT_FLOAT_EQ(a.m->enemyEngineSound->volume(), 0.8f);
+  EXPECT_TRUE(a.m->playerEngineSound->isPlaying());
+  // The tractors ride the rig: kinematic, their own drive off.
+  for (auto* car : {a.m->playerController.get(), a.m->enemyController.get()}) {
+    EXPECT_TRUE(car->rigid()->isKinematic());
+    EXPECT_FALSE(car->enabled());
+  }
 }
 
 }  // namespace
