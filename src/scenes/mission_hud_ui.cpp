@@ -41,6 +41,8 @@ const eng::ui::Theme& T() { return eng::ui::Theme::Get(); }
 eng::ui::UiSprites& S() { return eng::ui::UiSprites::Get(); }
 
 constexpr float kMapSize = 330;
+constexpr int kHudOrder = 5;         // under the driving panel (10)
+constexpr int kEndScreenOrder = 20;  // over it
 
 Node Pill(Node parent, const char* name, vec4 color) {
   Node n = b::Empty(parent, name);
@@ -66,8 +68,10 @@ void BuildTimeLabels(Node canvas, HudManager* hud, LevelManager* runner) {
   if (runner) runner->timePassageText = elapsed.Find<eng::ui::Text>();
 }
 
+// Below the driving panel's top row and its keyboard hint: the card only
+// stays a few seconds, so it may cover the road ahead that long.
 void BuildMissionIntro(Node canvas) {
-  Node card = Pill(canvas, "MissionIntro", vec4(0.05f, 0.07f, 0.1f, 0.8f)).At(Anchor::Top, {0, -236}).Size(980, 150);
+  Node card = Pill(canvas, "MissionIntro", vec4(0.05f, 0.07f, 0.1f, 0.8f)).At(Anchor::Top, {0, -420}).Size(940, 150);
   b::Label(card, "Title", "",
            Style::Heading().Bold().Colour(T().primary).Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit())
       .At(Anchor::StretchTop, {0, -14})
@@ -186,7 +190,7 @@ void BuildEndScreen(Node canvas, HudManager* hud) {
 }  // namespace
 
 MissionHud BuildMissionHud(LevelManager* runner, std::shared_ptr<eng::RenderTexture> mapImage) {
-  Node canvas = b::Canvas("MissionHud", 5);
+  Node canvas = b::Canvas("MissionHud", kHudOrder);
   auto* hud = canvas.go->AddComponent<HudManager>();
   hud->levelManager = runner;
   BuildTimeLabels(canvas, hud, runner);
@@ -194,7 +198,9 @@ MissionHud BuildMissionHud(LevelManager* runner, std::shared_ptr<eng::RenderText
   BuildMissionIntro(canvas);
   MissionHud out;
   out.radar = BuildMinimap(canvas, std::move(mapImage));
-  BuildEndScreen(canvas, hud);
+  // The end screens on a canvas of their own above the driving panel's, so
+  // the panel's controls never catch a tap meant for RETRY or NEXT.
+  BuildEndScreen(b::Canvas("MissionEndCanvas", kEndScreenOrder), hud);
   out.hud = hud;
   return out;
 }
