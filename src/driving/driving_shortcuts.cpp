@@ -2,6 +2,7 @@
 
 #include "driving/game_ui_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "settings/tab_a.h"
 
@@ -20,7 +21,9 @@ void DrivingShortcuts::Update() {
   GameUIManager* p = panel.get();
   if (!p) return;
   if (Pressed(KeyCode::P, GamepadButton::Start) || Pressed(KeyCode::Escape)) {
-    p->PauseState(!p->paused());
+    // Time stopped by something else (a mission's result screen) is not
+    // the pause panel's to start again.
+    if (p->paused() || eng::Time::timeScale() > 0) p->PauseState(!p->paused());
     return;
   }
   if (!p->paused()) Driving(*p);

@@ -7,6 +7,7 @@
 #include "ads/ads_manager.h"
 #include "gameflow/build_settings.h"
 #include "gameflow/outward_links.h"
+#include "localization/localization_manager.h"
 #include "platform/app/url_opener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -69,6 +70,7 @@ void FirstPlaySetup::OnAgeInput(const std::string& str) {
 
 void FirstPlaySetup::AcceptPrivacyPolicy() {
   const char* message = kEnterAge;
+  const char* key = "FIRST_AGE_EMPTY";
   if (!inputAgeStr.empty()) {
     if (std::optional<int32_t> age = ParseAge(inputAgeStr)) {
       if (*age >= minAge) {
@@ -77,11 +79,14 @@ void FirstPlaySetup::AcceptPrivacyPolicy() {
         return;
       }
       message = kTooYoung;
+      key = "FIRST_AGE_TOO_YOUNG";
     } else {
       message = kUnsupported;
+      key = "FIRST_AGE_UNSUPPORTED";
     }
   }
-  if (retryPolicyText) retryPolicyText->text = UpperCase(message);
+  // In the player's language; the English text when the table has none.
+  if (retryPolicyText) retryPolicyText->text = UpperCase(Localize(key, message));
   RetryPolicyScreen(true);
 }
 

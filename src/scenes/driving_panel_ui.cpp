@@ -285,12 +285,17 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
                                const DrivingPanelOptions& options) {
   using namespace driving_panel;
   DrivingPanel panel;
+  // Three layers: the touch pad under every canvas of the scene (a HUD's
+  // buttons and the scene's own controls take their taps first), the
+  // driving controls, and the overlays (modify, pause, the key note) above
+  // everything.
+  Node padCanvas = b::Canvas("DrivingTouchPad", options.touchPadOrder);
   Node canvas = b::Canvas("DrivingCanvas", options.sortingOrder);
+  Node overlay = b::Canvas("DrivingOverlay", options.overlayOrder);
   panel.canvas = canvas.go;
   canvas.go->AddComponent<ControlsManager>();
 
-  // The touch pad first, so every control lies above it.
-  Node padNode = b::Fill(canvas, "CamTouchPad", vec4(0.f)).Raycast(true);
+  Node padNode = b::Fill(padCanvas, "CamTouchPad", vec4(0.f)).Raycast(true);
   auto* pad = padNode.go->AddComponent<CamTouchPad>();
   panel.touchPad = pad;
   if (camera) {
@@ -305,6 +310,8 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
 
   Node safe = b::Empty(canvas, "SafeArea").Fill();
   safe.go->AddComponent<AdaptiveCanvas>();
+  Node overlaySafe = b::Empty(overlay, "SafeArea").Fill();
+  overlaySafe.go->AddComponent<AdaptiveCanvas>();
   auto* m = canvas.go->AddComponent<GameUIManager>();
   panel.manager = m;
   auto* lamps = canvas.go->AddComponent<DashboardLamps>();
@@ -323,8 +330,8 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
   Node fps = Caption(safe, "FpsCounter", "", 22).At(Anchor::TopLeft, {231, -508}).Size(160, 28);
   fps.go->AddComponent<FrameRateLabel>();
   m->fpsCounterText = fps.text();
-  BuildModifyPanel(safe, m);
-  BuildKeyboardHint(safe);
+  BuildModifyPanel(overlaySafe, m);
+  BuildKeyboardHint(overlaySafe);
 
   // The driving buttons come after the wheel and the pedals, so in every
   // frame they read what those controls made of this frame's touches.
@@ -351,7 +358,7 @@ DrivingPanel BuildDrivingPanel(eng::VehicleController* tractor, eng::VehicleCame
   m->sideBrakeRect = steer.sideBrake;
 
   if (m->highLowScroll) m->highLowScroll->onValueChanged.AddListener([buttons](float v) { buttons->OnHighLowGear(v); });
-  TractorSettingsView settings = BuildPauseScreen(canvas, m, buttons);
+  TractorSettingsView settings = BuildPauseScreen(overlay, m, buttons);
 
   auto* keys = host.go->AddComponent<DrivingShortcuts>();
   keys->panel = m;

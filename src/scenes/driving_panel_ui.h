@@ -33,7 +33,9 @@ class SteeringInput;
 struct DrivingPanelOptions {
   // The tractor waits with its engine off for the pulsing start button.
   bool engineOffAtStart = true;
-  int sortingOrder = 10;  // the panel's canvas order (above the scene's own HUD)
+  int touchPadOrder = -10;  // the camera touch pad: under every other canvas
+  int sortingOrder = 2;     // the driving controls: above the scene's own, under a mission HUD (5)
+  int overlayOrder = 50;    // modify and pause panels: above everything but ads
 };
 
 struct DrivingPanel {

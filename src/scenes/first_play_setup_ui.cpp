@@ -14,6 +14,7 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
+#include "scenes/localized_ui.h"
 #include "scenes/menu_scene_start.h"
 #include "settings/tab_a.h"
 
@@ -40,6 +41,11 @@ Node Sliced(Node parent, const std::string& name, std::shared_ptr<eng::ui::Sprit
     img->raycastTarget = false;
   }
   return n;
+}
+
+// Hands a label built in English to the language table under `key`.
+void Keyed(Node node, const char* key) {
+  if (eng::ui::Text* t = node.text()) Localized(node, key, t->text);
 }
 
 // ---- Pictures of the four layouts: a landscape phone with its controls ----
@@ -103,7 +109,8 @@ void BuildPrivacyScreen(Node canvas, FirstPlaySetup* setup) {
   setup->privacyPolicyScreen = screen.go;
   Node panel = screen.Child("Panel");
   b::Icon(panel, "Icon", "lock", T().primary).At(Anchor::Top, {0, -40}).Size(90, 90);
-  b::Label(panel, "Title", "PRIVACY POLICY", Style::Title().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+  Localized(b::Label(panel, "Title", "PRIVACY POLICY", Style::Title().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
+            "FIRST_PRIVACY_TITLE", "PRIVACY POLICY")
       .At(Anchor::StretchTop, {0, -140})
       .Height(90);
   b::Label(panel, "Body",
@@ -113,17 +120,20 @@ void BuildPrivacyScreen(Node canvas, FirstPlaySetup* setup) {
            "Nothing else about you leaves the device.",
            Style::Body().Align(eng::TextAnchor::UpperCenter).Fit())
       .Fill(90, 430, 90, 250);
-  b::Button(panel, "PrivacyPolicyLink", "READ THE PRIVACY POLICY", Kind::Ghost)
+  Localized(b::Button(panel, "PrivacyPolicyLink", "READ THE PRIVACY POLICY", Kind::Ghost), "FIRST_PRIVACY_READ",
+            "READ THE PRIVACY POLICY")
       .At(Anchor::Bottom, {0, 350})
       .Size(640, T().smallButtonHeight)
       .OnClick([setup] { setup->OpenPrivacyPolicy(); });
 
   Node ageRow = b::Empty(panel, "AgeRow").At(Anchor::Bottom, {0, 220}).Size(980, T().smallButtonHeight);
-  b::Label(ageRow, "Label", "YOUR AGE", Style::Heading().NoWrap()).At(Anchor::Left).Size(300, T().smallButtonHeight);
+  Localized(b::Label(ageRow, "Label", "YOUR AGE", Style::Heading().NoWrap()), "FIRST_AGE_LABEL", "YOUR AGE")
+      .At(Anchor::Left)
+      .Size(300, T().smallButtonHeight);
   Node field = b::InputField(ageRow, "AgeField", "Enter your age").At(Anchor::Right).Size(600, T().smallButtonHeight);
   field.Get<eng::ui::InputField>()->onValueChanged.AddListener([setup](const std::string& s) { setup->OnAgeInput(s); });
 
-  b::Button(panel, "AcceptButton", "ACCEPT", Kind::Accent, "check")
+  Localized(b::Button(panel, "AcceptButton", "ACCEPT", Kind::Accent, "check"), "FIRST_ACCEPT", "ACCEPT")
       .At(Anchor::Bottom, {0, 70})
       .Size(520, T().buttonHeight)
       .OnClick([setup] { setup->AcceptPrivacyPolicy(); });
@@ -131,6 +141,9 @@ void BuildPrivacyScreen(Node canvas, FirstPlaySetup* setup) {
            Style::Muted().Size(24).Align(eng::TextAnchor::MiddleCenter).NoWrap())
       .At(Anchor::StretchBottom, {0, 18})
       .Height(40);
+  Keyed(panel.Child("Body"), "FIRST_PRIVACY_BODY");
+  Keyed(panel.Child("Note"), "FIRST_ACCEPT_NOTE");
+  Keyed(field.Child("Placeholder"), "FIRST_AGE_PLACEHOLDER");
 }
 
 void BuildRetryScreen(Node canvas, FirstPlaySetup* setup) {
@@ -140,7 +153,7 @@ void BuildRetryScreen(Node canvas, FirstPlaySetup* setup) {
   b::Icon(panel, "Icon", "close", T().danger).At(Anchor::Top, {0, -40}).Size(90, 90);
   b::Label(panel, "Message", "", Style::Heading().Align(eng::TextAnchor::MiddleCenter).Fit()).Fill(70, 170, 70, 150);
   setup->retryPolicyText = panel.Child("Message").text();
-  b::Button(panel, "BackButton", "BACK", Kind::Primary, "back")
+  Localized(b::Button(panel, "BackButton", "BACK", Kind::Primary, "back"), "FIRST_BACK", "BACK")
       .At(Anchor::Bottom, {0, 50})
       .Size(440, T().buttonHeight)
       .OnClick([setup] { setup->RetryPolicyScreen(false); });
@@ -162,7 +175,11 @@ void BuildControlsScreen(Node canvas, FirstPlaySetup* setup) {
       .Height(50);
 
   Node row = b::Row(panel, "ControlsTab", 30).At(Anchor::Center, {0, 0}).Size(4 * 340 + 3 * 30, 320);
+  Keyed(panel.Child("Title"), "FIRST_CONTROLS_TITLE");
+  Keyed(panel.Child("Hint"), "FIRST_CONTROLS_HINT");
   static const char* const kLayouts[] = {"STEERING WHEEL", "TOUCH BUTTONS", "TILT", "JOYSTICK"};
+  static const char* const kLayoutKeys[] = {"FIRST_CONTROLS_WHEEL", "FIRST_CONTROLS_BUTTONS", "FIRST_CONTROLS_TILT",
+                                            "FIRST_CONTROLS_JOYSTICK"};
   for (int i = 0; i < 4; ++i) {
     Node card = b::Empty(row, std::string("Layout") + std::to_string(i)).Size(340, 320).Layout(340, 320);
     auto* bg = card.go->AddComponent<eng::ui::Image>();
@@ -175,6 +192,7 @@ void BuildControlsScreen(Node canvas, FirstPlaySetup* setup) {
         .At(Anchor::StretchBottom, {0, 22})
         .Height(60)
         .Fill(14, 22, 14, 238);
+    Keyed(card.Child("Label"), kLayoutKeys[i]);
     PictureOf(i, card);
   }
   auto* tab = row.go->AddComponent<TAB_A>();
@@ -185,7 +203,7 @@ void BuildControlsScreen(Node canvas, FirstPlaySetup* setup) {
   tab->onValueChanged.AddListener([setup](int index) { setup->OnControlsSelected(index); });
   setup->controlsTab = tab;
 
-  b::Button(panel, "ConfirmControlsButton", "CONFIRM", Kind::Accent, "check")
+  Localized(b::Button(panel, "ConfirmControlsButton", "CONFIRM", Kind::Accent, "check"), "FIRST_CONFIRM", "CONFIRM")
       .At(Anchor::Bottom, {0, 60})
       .Size(520, T().buttonHeight)
       .OnClick([setup] { setup->AcceptControls(); });

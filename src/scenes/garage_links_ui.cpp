@@ -5,6 +5,7 @@
 #include "garage/menu_manager.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
+#include "scenes/localized_ui.h"
 
 namespace game {
 namespace b = eng::ui::build;
@@ -21,6 +22,7 @@ constexpr int kColumns = 3;
 struct Link {
   const char* name;
   const char* caption;
+  const char* key;     // of the caption in the language tables
   const char* icon;    // empty: the letter below stands in
   const char* letter;  // for a page without an icon of ours
   vec4 colour;
@@ -41,21 +43,41 @@ void LinkButton(Node row, const Link& link, MenuManager* menu) {
   }
   auto action = link.action;
   button.OnClick([menu, action] { (menu->*action)(); });
-  b::Label(cell, "Caption", link.caption, Style::Small().Size(20).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
-      .At(Anchor::StretchBottom)
-      .Height(34);
+  Node caption = b::Label(cell, "Caption", link.caption,
+                          Style::Small().Size(20).Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+                     .At(Anchor::StretchBottom)
+                     .Height(34);
+  Localized(caption, link.key, link.caption);
 }
 
 }  // namespace
 
 void BuildGarageLinks(Node home, MenuManager* menu) {
   static const Link kLinks[] = {
-      {"MoreGamesLink", "MORE GAMES", "plus", "", {0.24f, 0.33f, 0.46f, 1.f}, &MenuManager::MoreGames},
-      {"RateGameLink", "RATE US", "star", "", {0.85f, 0.6f, 0.1f, 1.f}, &MenuManager::GoToRateGame},
-      {"InstagramLink", "INSTAGRAM", "camera", "", {0.76f, 0.22f, 0.5f, 1.f}, &MenuManager::goToInstagram},
-      {"FacebookLink", "FACEBOOK", "", "f", {0.23f, 0.35f, 0.6f, 1.f}, &MenuManager::goToFacebook},
-      {"YoutubeLink", "YOUTUBE", "play", "", {0.8f, 0.15f, 0.15f, 1.f}, &MenuManager::goToYoutube},
-      {"PrivacyPolicyLink", "PRIVACY", "lock", "", {0.24f, 0.33f, 0.46f, 1.f}, &MenuManager::PrivacyPolicy},
+      {"MoreGamesLink",
+       "MORE GAMES",
+       "LINK_MORE_GAMES",
+       "plus",
+       "",
+       {0.24f, 0.33f, 0.46f, 1.f},
+       &MenuManager::MoreGames},
+      {"RateGameLink", "RATE US", "LINK_RATE", "star", "", {0.85f, 0.6f, 0.1f, 1.f}, &MenuManager::GoToRateGame},
+      {"InstagramLink",
+       "INSTAGRAM",
+       "LINK_INSTAGRAM",
+       "camera",
+       "",
+       {0.76f, 0.22f, 0.5f, 1.f},
+       &MenuManager::goToInstagram},
+      {"FacebookLink", "FACEBOOK", "LINK_FACEBOOK", "", "f", {0.23f, 0.35f, 0.6f, 1.f}, &MenuManager::goToFacebook},
+      {"YoutubeLink", "YOUTUBE", "LINK_YOUTUBE", "play", "", {0.8f, 0.15f, 0.15f, 1.f}, &MenuManager::goToYoutube},
+      {"PrivacyPolicyLink",
+       "PRIVACY",
+       "LINK_PRIVACY",
+       "lock",
+       "",
+       {0.24f, 0.33f, 0.46f, 1.f},
+       &MenuManager::PrivacyPolicy},
   };
   const int rows = static_cast<int>((std::size(kLinks) + kColumns - 1) / kColumns);
   // A dark plate keeps the captions readable over the bright yard.

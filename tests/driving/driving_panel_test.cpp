@@ -23,6 +23,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_query.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_system.h"
 #include "platform/vehiclephysics/drive_world.h"
 #include "platform/vehiclephysics/mobile_drive_buttons.h"
 #include "platform/vehiclephysics/vehicle_camera.h"
@@ -135,6 +137,42 @@ TEST(DrivingPanel, TheOrbitViewJoinsTheCameraCycleAndThePadTurnsIt) {
   vec2 flat(cam->position().x - r.w.car->transform()->position().x,
             cam->position().z - r.w.car->transform()->position().z);
   EXPECT_LT(glm::length(flat), 9.f) << "the orbit camera sits close to the tractor";
+}
+
+TEST(DrivingPanel, ThePadLiesUnderEveryOtherCanvasAndPauseOverEverything) {
+  Rig r;
+  // A mission's result screen: a button in the middle, on a HUD canvas.
+  namespace b = eng::ui::build;
+  b::Node hud = b::Canvas("Hud", 5);
+  int clicks = 0;
+  b::Button(hud, "NextButton", "NEXT").At(b::Anchor::Center).Size(400, 120).OnClick([&] { ++clicks; });
+  b::Node scene = b::Canvas("SceneControls", 0);
+  b::Node reset = b::Button(scene, "Reset", "RESET").At(b::Anchor::Center, {0, -300}).Size(300, 100);
+  r.w.Step();
+  vec2 centre = eng::ui::WidgetCenter(hud.Child("NextButton").go);
+  eng::Input::InjectPointerDown(1, centre);
+  r.w.Step();
+  eng::Input::InjectPointerUp(1, centre);
+  r.w.Step();
+  EXPECT_EQ(clicks, 1) << "the HUD's button, not the camera pad";
+  eng::GameObject* hit = eng::ui::UiSystem::Current()->Raycast(eng::ui::WidgetCenter(reset.go)).gameObject;
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit == reset.go || hit->transform()->IsChildOf(reset.transform())) << hit->name();
+
+  r.panel.manager->PauseState(true);
+  r.w.Step();
+  hit = eng::ui::UiSystem::Current()->Raycast(centre).gameObject;
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->transform()->IsChildOf(r.panel.manager->pauseScreen->transform())) << "pause covers the HUD";
+  r.panel.manager->PauseState(false);
+
+  // Time stopped by the result screen: the pause key leaves it stopped.
+  eng::Time::SetTimeScale(0.f);
+  eng::Input::InjectKeyPress(eng::KeyCode::P);
+  r.w.Step();
+  EXPECT_FALSE(r.panel.manager->paused());
+  EXPECT_EQ(eng::Time::timeScale(), 0.f);
+  eng::Time::SetTimeScale(1.f);
 }
 
 TEST(DrivingPanel, ControlsModesShowTheirLayout) {

@@ -197,6 +197,8 @@ int RunContentCheck(const std::string& contentFolder) {
       std::fprintf(stderr, "%s", settingsErrors.ToString().c_str());
       std::fprintf(stderr, "the build settings have %zu problem(s)\n", settingsErrors.size());
       code = 1;
+    } else {
+      std::printf("build settings OK: %s\n", BuildSettings::kFileName);
     }
     if (content.ok()) {
       auto list = content.vehicleList();
