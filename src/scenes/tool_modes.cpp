@@ -25,14 +25,24 @@ int PrefsDurability(const eng::AppOptions& options) {
   std::printf("trials %d, reported writes %ld, missing %d, wrong %d, integrity failures %d, open failures %d, %.1f s\n",
               r.trials, r.reportedWrites, r.missing, r.wrongValue, r.integrityFailures, r.openFailures, r.seconds);
   if (!r.ok()) std::printf("first problem: %s\n", r.firstProblem.c_str());
-  return r.ok() ? 0 : 1;
+
+  std::printf("killing a buyer %d times (purchases of %d keys in one transaction)...\n", trials, eng::kKeysPerPurchase);
+  eng::PurchaseDurabilityReport p = eng::RunPurchaseKillTrials(folder, trials, 54321);
+  std::printf(
+      "trials %d, reported purchases %ld, torn %d, lost %d, saved but not yet reported %d, integrity failures %d, "
+      "open failures %d, %.1f s\n",
+      p.trials, p.reportedPurchases, p.torn, p.lost, p.savedUnreported, p.integrityFailures, p.openFailures, p.seconds);
+  if (!p.ok()) std::printf("first problem: %s\n", p.firstProblem.c_str());
+  return r.ok() && p.ok() ? 0 : 1;
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> ToolFlags() {
   return {
-      {"--prefs-durability", "[N] kill a preference-store writer N times and check every write survived"},
+      {"--prefs-durability",
+       "[N] kill a preference-store writer N times and a buyer N times; check every write survived and every "
+       "purchase is whole"},
       {"--write-sounds", "DIR write every synthesised game sound to DIR/<name>.wav"},
       {"--check-content", "read and check all content, build every tractor and part; non-zero on any problem"},
   };

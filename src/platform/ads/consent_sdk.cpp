@@ -50,7 +50,7 @@ std::string ConsentSdk::StatePath() const { return Paths::Join(Paths::persistent
 
 ConsentSdk::State& ConsentSdk::state() {
   if (state_) return *state_;
-  state_.emplace();
+  state_ = State{};  // not emplace(): clang cannot see State's default constructor through the optional
   std::ifstream in(StatePath());
   if (!in) return *state_;
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -193,7 +193,7 @@ void ConsentSdk::ShowForm(ConsentCallback onDone) {
 }
 
 void ConsentSdk::Reset() {
-  state_.emplace();
+  state_ = State{};  // not emplace(): clang cannot see State's default constructor through the optional
   updated_ = false;
   std::error_code ec;
   std::filesystem::remove(StatePath(), ec);

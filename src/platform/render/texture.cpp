@@ -38,13 +38,33 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-// Decodes to RGBA8, bottom row first. Empty on failure.
-bool Decode(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out) {
-  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
+constexpr int kMaxSide = 16384;
+
+// Decodes to RGBA8, bottom row first. Empty on failure. The size is read from
+// the header first: a hundred bytes claiming 57825 x 4112 would otherwise
+// cost gigabytes before the decoder finds there are no pixels.
+bool Decode(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out, std::string& why) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    why = "empty or too large";
+    return false;
+  }
   int comp = 0;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp)) {
+    why = "not a readable PNG or JPEG image";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    why = "the picture claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels; at most " +
+          std::to_string(kMaxSide) + " on a side";
+    return false;
+  }
   stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
-  if (!px) return false;
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+  if (!px) {
+    why = "the image data is damaged or cut short";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    why = "the image size changed while decoding";
     stbi_image_free(px);
     return false;
   }
@@ -86,8 +106,9 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::string& path) {
 std::shared_ptr<Texture> Texture::FromMemory(const uint8_t* data, size_t size, const std::string& what) {
   int w = 0, h = 0;
   std::vector<uint8_t> px;
-  if (!Decode(data, size, w, h, px)) {
-    Log::Error("could not decode " + what + ": not a readable PNG or JPEG image");
+  std::string why;
+  if (!Decode(data, size, w, h, px, why)) {
+    Log::Error("could not decode " + what + ": " + why);
     return nullptr;
   }
   auto t = std::make_shared<Texture>(0, 0);
@@ -120,7 +141,8 @@ const std::shared_ptr<Texture>& Texture::black() {
 bool Texture::LoadImage(const uint8_t* data, size_t size) {
   int w = 0, h = 0;
   std::vector<uint8_t> px;
-  if (!Decode(data, size, w, h, px)) return false;
+  std::string why;
+  if (!Decode(data, size, w, h, px, why)) return false;
   width_ = w;
   height_ = h;
   pixels_ = std::move(px);

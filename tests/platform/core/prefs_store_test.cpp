@@ -117,3 +117,12 @@ TEST(PrefsStore, EveryReportedWriteSurvivesAKill) {
   // a loaded machine gets some done, or the trials would prove nothing.
   EXPECT_GT(r.reportedWrites, r.trials / 4) << "the children should get some writes done before the kill";
 }
+
+TEST(PrefsStore, AKilledBuyerLeavesWholePurchasesOnly) {
+  TempDir dir;
+  LogCapture quiet;
+  PurchaseDurabilityReport r = RunPurchaseKillTrials(dir.path(), 100, 20261224);
+  EXPECT_TRUE(r.ok()) << r.firstProblem;
+  EXPECT_EQ(r.trials, 100);
+  EXPECT_GT(r.reportedPurchases, r.trials / 4) << "the buyers should get some purchases done before the kill";
+}
