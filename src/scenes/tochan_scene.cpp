@@ -9,6 +9,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/paths.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -20,48 +21,15 @@
 #include "tochan/arena_props.h"
 #include "tochan/tochan_game_manager.h"
 #include "tochan/tochan_mode_ui.h"
-#include "tochan/tochan_options.h"
 #include "tochan/tochan_trigger.h"
 
 namespace game {
 
 namespace {
 
-using eng::vec2;
 using eng::vec3;
 using eng::vec4;
 using L = TochanArenaLayout;
-
-// The match's tuning. The computer pulls at a constant speed drawn from its
-// difficulty's range; the player pulls at playerSpeed x throttle. The heat
-// makes a round a race: a cold engine pulls fully for 28.6 s; once hot it
-// pulls only 65 % of the time (0.755 of full on average), so a round not
-// won by then is usually lost. With 8 m to a finish line:
-//   easy   (0.80..1.10 m/s): beaten hot or cold, in 8 to 12 s;
-//   medium (1.35..1.65 m/s): won only while the engine is cold, about half
-//                            of the draws;
-//   hard   (1.70..1.95 m/s): faster than the cold engine's margin allows.
-// An idle player (0.3 x 1.8 = 0.54 m/s) loses at every level. The outcome
-// per strategy and level is printed by bench/tochan_bench.
-constexpr float kPlayerSpeed = 1.8f;
-const vec2 kDifficulties[] = {{0.80f, 1.10f}, {1.35f, 1.65f}, {1.70f, 1.95f}};
-
-// Times of day, in the order of tochan_options::kTimesOfDay.
-const Weather kTimesOfDay[] = {
-    {{1.f, 0.96f, 0.88f, 1.f}, {0.5f, 0.5f, 0.5f, 1.f}, 1.f},
-    {{1.f, 0.66f, 0.38f, 1.f}, {0.62f, 0.42f, 0.36f, 1.f}, 0.7f},
-    {{0.2f, 0.25f, 0.45f, 1.f}, {0.05f, 0.06f, 0.13f, 1.f}, 0.22f},
-};
-static_assert(std::size(kTimesOfDay) == tochan_options::kTimesOfDay.size());
-static_assert(std::size(kDifficulties) == tochan_options::kDifficulties.size());
-
-// Camera presets: the broadcast view from the open side, over the player's
-// shoulder from beyond their finish line, and high above the far stand.
-const CameraModesTochan kCameraModes[] = {
-    {{13.f, 4.4f, -0.5f}, {13.f, -90.f, 0.f}},
-    {{4.5f, 4.2f, 18.f}, {13.f, 200.f, 0.f}},
-    {{-13.f, 11.f, -15.f}, {30.f, 42.f, 0.f}},
-};
 
 std::shared_ptr<eng::AudioMixerGroup> SfxGroup() {
   auto mixer = eng::Assets::Load<eng::AudioMixer>("Mixers/mainAudioMixer");
@@ -143,8 +111,9 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   m->vehicleRoot_SpawnTrans = measure->transform();
   m->vehiclePlayer_SpawnTrans = playerMount->transform();
   m->vehicleEnemy_SpawnTrans = enemyMount->transform();
-  m->enemySpeed = 1.5f;  // used only without a run state, then drawn within +-0.5
-  m->playerSpeed = kPlayerSpeed;
+  const TochanArenaSettings& tuning = content.settings;
+  m->enemySpeed = tuning.enemySpeed;  // used only without a run state
+  m->playerSpeed = tuning.playerSpeed;
   m->playerDriverTemplate = content.driverTemplate;
   m->enemyDriverTemplate = content.driverTemplate;
   m->countDownSfx = Assets::Load<AudioClip>("countdown_beep");
@@ -152,25 +121,22 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   m->countDownAudioSource = Source("Countdown AudioSource", vec3(0.f), 1.f);
   m->crowdCheerSfx = Assets::Load<AudioClip>("crowd_cheer");
   m->crowdCheerAudioSource = cheer;
-  m->difficulties.assign(std::begin(kDifficulties), std::end(kDifficulties));
+  m->difficulties = tuning.difficulties;
   m->directionalLight = sun;
   m->skyMat = sky;
-  m->weathers.assign(std::begin(kTimesOfDay), std::end(kTimesOfDay));
+  m->weathers = tuning.timesOfDay;
   for (GameObject* h : hooks) m->chains.emplace_back(h);
   m->engineSoundList = content.engineSoundList;
-  m->defaultEnemyEngineIndex = 3;  // the big six: the computer sounds heavy
-  // Wheels: the player's spin with the throttle; the computer's turn the way
-  // it pulls. It faces -z, so its own x axis points the other way and the
-  // rate is given negative (RotateWheel turns it by -enemyWheelRotation).
-  m->playerWheelRotation = 420.f;
-  m->enemyWheelRotation = -300.f;
+  m->defaultEnemyEngineIndex = tuning.defaultEnemyEngineIndex;
+  m->playerWheelRotation = tuning.playerWheelRotation;
+  m->enemyWheelRotation = tuning.enemyWheelRotation;
 
   // The arena camera on its root, which the presets move.
   auto* follow = GameObject::Create("CameraFollow");
   follow->AddComponent<ArenaCameraFollow>()->target = rig->transform();
   auto* camRoot = GameObject::Create("CameraRoot", follow->transform());
-  camRoot->transform()->SetLocalPosition(kCameraModes[0].pos);
-  camRoot->transform()->SetLocalEulerAngles(kCameraModes[0].rot);
+  camRoot->transform()->SetLocalPosition(tuning.cameraModes.front().pos);
+  camRoot->transform()->SetLocalEulerAngles(tuning.cameraModes.front().rot);
   auto* camObj = GameObject::Create("Main Camera", camRoot->transform());
   camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
@@ -183,7 +149,7 @@ TochanArenaObjects BuildTochanArena(const TochanArenaContent& content) {
   out.manager = m;
   out.ui = BuildTochanUi(m, measure->transform());
   out.ui->cameraRoot = camRoot->transform();
-  out.ui->cameraModes.assign(std::begin(kCameraModes), std::end(kCameraModes));
+  out.ui->cameraModes = tuning.cameraModes;
   return out;
 }
 
@@ -194,6 +160,7 @@ eng::SceneBuild BuildTochanScene(eng::Scene&) {
   content.vehicleList = shipped.vehicleList();
   content.driverTemplate = shipped.driverTemplate();
   content.engineSoundList = shipped.library().Find<EngineModificationProfile>("engineSoundLists", "EngineSounds");
+  content.settings = TochanArenaSettings::Load(eng::Paths::Join(eng::Paths::contentPath(), "arena/tochan.json"));
   BuildTochanArena(content);
   co_return;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/scene_manager.h"
+#include "scenes/tochan_arena_settings.h"
 
 namespace eng {
 class AudioSource;
@@ -38,6 +39,7 @@ struct TochanArenaContent {
   std::shared_ptr<VehicleListSO> vehicleList;
   std::shared_ptr<eng::Template> driverTemplate;
   std::shared_ptr<EngineModificationProfile> engineSoundList;  // engine notes of the match
+  TochanArenaSettings settings;                                // speeds, times of day, cameras
 };
 
 struct TochanArenaObjects {
