@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -53,11 +54,20 @@ TEST(MissionRunScript, GarageToTheMarkerAndBackPaysAndOpensLevelTwo) {
     store->Set("USER_AGE", int32_t{25});
     store->Set("VEHICLE_CONTROLS_MODE", int32_t{1});
   }
+  // The shipped content with an ads network that never fills: whether an
+  // interstitial has arrived by the end of the mission depends on the
+  // machine's speed, and one over the end screen would take the taps.
+  const std::string content = dir.File("content");
+  std::filesystem::copy(TRACTOR_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::string settings = ReadFile(content + "/build_settings.json");
+  settings = std::regex_replace(settings, std::regex(R"("fillRate":\s*[0-9.]+)"), R"("fillRate": 0)");
+  std::ofstream(content + "/build_settings.json") << settings;
+
   const std::string script = dir.File("run.script");
   std::ofstream(script) << HeadlessScript(ReadFile(std::string(TRACTOR_TEST_DIR) + "/scripts/mission_run.script"));
-  const std::string cmd = "cd '" + dir.path() + "' && '" + std::string(TRACTOR_BINARY) +
-                          "' --headless --seed 7 --data-dir '" + dir.path() + "/data' --script '" + script + "' > '" +
-                          dir.File("log.txt") + "' 2>&1";
+  const std::string cmd = "cd '" + dir.path() + "' && TRACTOR_CONTENT_DIR='" + content + "' '" +
+                          std::string(TRACTOR_BINARY) + "' --headless --seed 7 --data-dir '" + dir.path() +
+                          "/data' --script '" + script + "' > '" + dir.File("log.txt") + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir.File("log.txt"));
   const std::string log = ReadFile(dir.File("log.txt"));
 
