@@ -6,6 +6,7 @@
 #include "gameflow/global_manager.h"
 #include "missions/level_manager.h"
 #include "missions/mission_data.h"
+#include "missions/mission_route.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -205,6 +206,12 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
   setup.driverTemplate = content.driverTemplate();
   setup.spawnPosition = map->spawnPosition;
   setup.spawnYaw = eng::QuatToEuler(map->spawnRotation).y;
+  setup.resolveRoute = [map](const std::vector<RouteLeg>& legs) {
+    std::vector<std::string> problems;
+    auto points = RoutePoints(map->roads, legs, &problems);
+    for (const std::string& p : problems) eng::Log::Error("missions: " + p);
+    return points;
+  };
   MissionRunner runner = BuildMissionRunner(setup);
   // The overhead map shows roads, fields and buildings; plants would only
   // clutter it (and cost a second drawing of every tree).
