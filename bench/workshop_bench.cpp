@@ -153,6 +153,23 @@ int main(int argc, char** argv) {
               sameFrame ? "the rims show the colour in the frame that took the press (0 frames later)"
                         : "NOT shown in the frame that took the press");
 
+  // ---- card pictures after a paint purchase ----
+  menu->ChangeScreen(6);
+  picker->color = {0.2f, 0.4f, 0.9f, 1};
+  picker->onColorChange.Invoke();
+  menu->PaintConfirm();
+  menu->ChangeScreen(1);
+  const int passes = menu->cardPicturePaintPasses;
+  const auto r0 = Clock::now();
+  menu->ChangeScreen(21);  // the rim list opens with the new paint on its pictures
+  const double retake = Ms(r0, Clock::now());
+  const auto r1 = Clock::now();
+  menu->ChangeScreen(1);
+  menu->ChangeScreen(21);  // and again, nothing to retake
+  const double again = Ms(r1, Clock::now());
+  std::printf("rim list after a paint purchase: %.1f ms (pictures taken again: %s); opened again: %.2f ms\n", retake,
+              menu->cardPicturePaintPasses > passes ? "yes" : "no", again);
+
   // ---- decal ----
   // The picture goes on the bumper decal, shown on screen, so the frames
   // measured include the one that uploads it.

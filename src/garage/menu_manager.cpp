@@ -100,7 +100,10 @@ void MenuManager::Start() {
   Show(garageScreen, true);
   Show(vehicleStates, true);
   CreateCardPools();
+  // The pictures show the stored paint of the tractor shown first.
+  if (VehicleProfile* first = CurrentVehicle()) first->ResetColors();
   PrepareCardIcons();
+  cardPicturesPaint = ShownPaintKey();
   for (auto& vehicle : vehicleProfile)
     if (vehicle) vehicle->SetActive(false);
 

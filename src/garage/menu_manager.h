@@ -286,6 +286,12 @@ class MenuManager final : public eng::Component, public LanguageListener {
   // picture one: item templates are photographed, the rest drawn.
   void PrepareCardIcons();
   int cardIconsPhotographed = 0;  // templates photographed at the last start
+  // Takes the pictures of the painted parts again when the tractor on
+  // display has other paint than they show (menu_manager_card_paint.cpp).
+  void RefreshPaintedCardIcons();
+  std::string ShownPaintKey() const;
+  std::string cardPicturesPaint;   // the paint the card pictures show
+  int cardPicturePaintPasses = 0;  // times they were taken again for paint
 
  private:
   // Fills the bottom list (and the filter strip) of a list screen; false for

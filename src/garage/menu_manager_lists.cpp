@@ -212,6 +212,7 @@ bool MenuManager::FillListScreen(int index) {
       break;
   }
   if (!IsSlotScreen(index)) return false;
+  RefreshPaintedCardIcons();
   const VehicleModificationProfile* list = t ? SlotList(*t, index) : nullptr;
   SetupBottomListScreen(list ? list->items : std::vector<VehicleModificationItem>{});
   if (!t) return true;

@@ -13,9 +13,12 @@
 #include "driving/cam_touch_pad.h"
 #include "driving/camera_controller_car.h"
 #include "driving/game_ui_manager.h"
+#include "driving/keyboard_hint.h"
 #include "driving/steering_input.h"
 #include "gameflow/global_manager.h"
 #include "missions/level_manager.h"
+#include "platform/core/prefs_store.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -173,6 +176,24 @@ TEST(DrivingPanel, ThePadLiesUnderEveryOtherCanvasAndPauseOverEverything) {
   EXPECT_FALSE(r.panel.manager->paused());
   EXPECT_EQ(eng::Time::timeScale(), 0.f);
   eng::Time::SetTimeScale(1.f);
+}
+
+TEST(DrivingPanel, TheKeyNoteShowsOnTheFirstDriveOnlyAndADrivingKeyClosesIt) {
+  Rig r;
+  auto notes = [] { return eng::Runtime::Current().FindAll<game::KeyboardHint>(true); };
+  ASSERT_EQ(notes().size(), 1u);
+  EXPECT_TRUE(notes()[0]->gameObject()->activeInHierarchy());
+  eng::Input::InjectKeyDown(eng::KeyCode::W);
+  r.w.Step();
+  EXPECT_FALSE(notes()[0]->gameObject()->activeInHierarchy()) << "the first driving key closes it";
+  EXPECT_EQ(eng::PrefsStore::GetInt("Drive_Keys_Hint_Shown", 0), 1);
+  // The next drive (another panel on the same saved data) starts without it.
+  game::BuildDrivingPanel(r.w.car, r.camera);
+  r.w.Step();
+  auto all = notes();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_FALSE(all[0]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(all[1]->gameObject()->activeInHierarchy());
 }
 
 TEST(DrivingPanel, ControlsModesShowTheirLayout) {

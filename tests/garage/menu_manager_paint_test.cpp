@@ -122,3 +122,34 @@ TEST(GaragePaint, OffAPaintScreenThePaintHandlersDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list pictures are taken again when, and only when, the tractor on
+// display has other paint than they show.
+TEST(GaragePaint, ListPicturesAreRetakenForNewPaint) {
+  GameFixture game({.gameScenes = false});
+  Workshop w;
+  Rig rig(w.Options());
+  auto* m = rig.Load(game);
+  m->ChangeScreen(21);  // rims
+  EXPECT_EQ(m->cardPicturePaintPasses, 0) << "taken at start with this paint";
+  rig.Back();
+  m->ChangeScreen(6);
+  m->colorPicker->color = {0.9f, 0.9f, 0.9f, 1};
+  m->PaintConfirm();
+  rig.Back();  // paint menu
+  rig.Back();  // customise menu
+  m->ChangeScreen(21);
+  EXPECT_EQ(m->cardPicturePaintPasses, 1);
+  rig.Back();
+  m->ChangeScreen(3);
+  EXPECT_EQ(m->cardPicturePaintPasses, 1) << "nothing changed since";
+  rig.Back();
+  m->ChangeScreen(0);
+  m->NextVehicleButton();  // factory paint again
+  m->ChangeScreen(16);
+  EXPECT_EQ(m->cardPicturePaintPasses, 2);
+}
+
+}  // namespace
