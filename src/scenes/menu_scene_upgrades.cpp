@@ -7,6 +7,7 @@
 #include "garage/garage_texts.h"
 #include "garage/garage_workshop_texts.h"
 #include "garage/menu_manager.h"
+#include "garage/tuning_panel.h"
 #include "garage/vehicle_upgrade_item.h"
 #include "garage/workshop_title.h"
 #include "platform/ui/image.h"
@@ -113,6 +114,10 @@ Node BuildTuningScreen(Node canvas, MenuManager* m) {
   camber->onValueChanged.AddListener([m](float v) { m->CamberTuninig(v); });
   auto* suspension = TuningSlider(panel, "SuspensionSlider", texts::kSuspension, -250, 0.f, 1.f, 0.5f);
   suspension->onValueChanged.AddListener([m](float v) { m->SuspensionTuninig(v); });
+  auto* follow = panel.go->AddComponent<TuningPanel>();
+  follow->menu = m;
+  follow->camberSlider = camber;
+  follow->suspensionSlider = suspension;
   workshop_ui::PurchaseBox(screen, m->tuningCost, texts::kApplyTuning, "TuningApplyButton",
                            [m] { m->ConfirmTuninig(); });
   return screen;

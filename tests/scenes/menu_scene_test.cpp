@@ -281,3 +281,32 @@ TEST(MenuScene, TheViewTurnsByItselfOnlyWhileNoFingerIsDown) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a restart the tuning sliders show the bought tuning of the axle the
+// tab picks, so a first touch does not drop the tractor to the slider's
+// old place.
+TEST(MenuScene, TuningSlidersShowTheTractorsTuning) {
+  GameFixture game;
+  PrefsStore::SetFloat("Yard0VEHICLE_SUSPENSION_TUNING_FRONT", 0.9f);
+  PrefsStore::SetFloat("Yard0VEHICLE_SUSPENSION_TUNING_REAR", 0.2f);
+  PrefsStore::SetFloat("Yard0VEHICLE_CAMBER_TUNING_REAR", -4.f);
+  Garage g(game);
+  g.menu()->ChangeScreen(22);
+  game.StepFrames(1);
+  eng::GameObject* suspensionGo = game.FindObject("SuspensionSlider");
+  eng::GameObject* camberGo = game.FindObject("CamberSlider");
+  ASSERT_TRUE(suspensionGo && camberGo);
+  auto* suspension = suspensionGo->GetComponent<eng::ui::Slider>();
+  auto* camber = camberGo->GetComponent<eng::ui::Slider>();
+  EXPECT_FLOAT_EQ(suspension->value(), 0.9f) << "All shows the front axle";
+  EXPECT_FLOAT_EQ(camber->value(), 0.f);
+  g.menu()->OnFilterClick(2);  // REAR
+  game.StepFrames(1);
+  EXPECT_FLOAT_EQ(suspension->value(), 0.2f);
+  EXPECT_FLOAT_EQ(camber->value(), -4.f);
+  EXPECT_FLOAT_EQ(g.menu()->CurrentVehicle()->suspensionValueFront, 0.9f) << "moving the sliders changed nothing";
+}
+
+}  // namespace
