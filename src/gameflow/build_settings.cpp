@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/process_state.h"
+#include "platform/core/random.h"
 
 namespace game {
 
@@ -186,6 +188,9 @@ bool BuildSettings::LoadForRun() {
     ads.latencySeconds = settings->adLatencySeconds;
     ads.fillRate = settings->adFillRate;
     ads.closeButtonDelaySeconds = settings->adCloseButtonDelaySeconds;
+    // From the game's random numbers, so a seeded run (--seed, the tests)
+    // meets the same fills every time.
+    ads.seed = static_cast<uint32_t>(eng::Random::Range(1, std::numeric_limits<int>::max()));
     sdk->Configure(ads);
   }
   if (auto* consent = eng::ads::ConsentSdk::Current()) {

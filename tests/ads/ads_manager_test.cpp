@@ -238,7 +238,7 @@ TEST(AdsManager, ADuplicateFromAReturnToTheMenuRemovesItself) {
 TEST(AdsManager, SdkAnswersWaitForTheMainThread) {
   AdsRig rig;
   AdsManager* ads = game::BuildAdsManager();
-  rig.f.StepFrames(1);  // its start asks for the first interstitial
+  rig.f.StepFrames(2);  // its start asks for the first interstitial; the next frame sends the request
   rig.sdk->WaitIdle();
   // The SDK thread has answered, but nothing is handled before a frame starts.
   EXPECT_FALSE(ads->interstitialAd);

@@ -96,6 +96,23 @@ TEST(GdprManager, InTheEeaTheFormAsksOnceAndTheChoiceIsKept) {
   }
 }
 
+TEST(GdprManager, UsersTaggedUnderTheAgeOfConsentGetNoForm) {
+  Consent c(ConsentGeography::EEA);
+  eng::ads::ConsentRequestParameters params;
+  params.tagForUnderAgeOfConsent = true;
+  bool updated = false;
+  c.sdk->RequestConsentInfoUpdate(params, [&](std::optional<eng::ads::FormError> e) { updated = !e; });
+  c.f.StepSeconds(0.3f);
+  ASSERT_TRUE(updated);
+  EXPECT_EQ(c.sdk->consentStatus(), ConsentStatus::NotRequired);
+  bool formDone = false;
+  c.sdk->LoadAndShowConsentFormIfRequired([&](std::optional<eng::ads::FormError> e) { formDone = !e; });
+  c.f.StepSeconds(0.3f);
+  EXPECT_TRUE(formDone);
+  EXPECT_FALSE(c.sdk->formView());
+  EXPECT_TRUE(c.sdk->CanRequestAds());
+}
+
 TEST(GdprManager, AFailedUpdateIsLoggedAndShowsNoForm) {
   Consent c(ConsentGeography::EEA, /*failUpdates=*/true);
   c.Start();

@@ -4,9 +4,10 @@
 // result, back to the garage). The reward and the counters must be in the
 // store and on the garage's Tochan screen afterwards.
 //
-// It runs headless, where the game runs far faster than the simulated ads
-// network answers: no interstitial is ready at the round ends, so the
-// script's taps on the ad's close button are left out with the screenshots.
+// It runs headless (the screenshots are left out). The simulated ads
+// network answers on the game's clock and draws its fills from the seeded
+// random numbers, so the interstitials at the round ends come as in a
+// windowed run, and the script closes them.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::string ReadFile(const std::string& path) {
 std::string HeadlessScript(const std::string& text) {
   std::stringstream in(text), out;
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("screenshot", 0) != 0 && line != "tap AdCloseButton") out << line << "\n";
+    if (line.rfind("screenshot", 0) != 0) out << line << "\n";
   return out.str();
 }
 

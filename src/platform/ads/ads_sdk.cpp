@@ -1,5 +1,7 @@
 #include "platform/ads/ads_sdk.h"
 
+#include <algorithm>
+
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/consent_sdk.h"
 #include "platform/core/log.h"
@@ -16,6 +18,7 @@ SdkCore::~SdkCore() {
   // Stop the thread before the members its tasks use go away.
   thread.Stop();
   toMainThread.Clear();
+  timed_.clear();
 }
 
 void SdkCore::SetSettings(const SimulatedAdsSettings& settings) {
@@ -58,6 +61,27 @@ bool SdkCore::DrawShowFailure() {
 
 std::string SdkCore::NextResponseId() { return "sim-" + std::to_string(++responses_); }
 
+void SdkCore::After(float delaySeconds, std::function<void()> task) {
+  timed_.push_back({clock_ + std::max(0.f, delaySeconds), timedOrder_++, std::move(task)});
+}
+
+void SdkCore::Tick(float unscaledDt) {
+  clock_ += unscaledDt;
+  if (timed_.empty()) return;
+  std::vector<Timed> due;
+  for (auto it = timed_.begin(); it != timed_.end();) {
+    if (it->due <= clock_) {
+      due.push_back(std::move(*it));
+      it = timed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end(),
+            [](const Timed& a, const Timed& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+  for (Timed& t : due) thread.Post(0, std::move(t.task));
+}
+
 AdsSdk::AdsSdk() : core_(std::make_shared<SdkCore>()), overlay_(std::make_unique<AdOverlay>()) {}
 
 AdsSdk::~AdsSdk() {
@@ -69,7 +93,7 @@ AdsSdk* AdsSdk::Current() { return Runtime::HasCurrent() ? Runtime::Current().Ge
 
 void AdsSdk::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
   SdkCore* core = core_.get();
-  core->thread.Post(core->settings().latencySeconds * 0.5f, [core, onComplete] {
+  core->After(core->settings().latencySeconds * 0.5f, [core, onComplete] {
     core->MarkInitialized();
     InitializationStatus status;
     status.adapterReady["Simulated test ads"] = true;
@@ -80,7 +104,10 @@ void AdsSdk::Initialize(std::function<void(const InitializationStatus&)> onCompl
 }
 
 void AdsSdk::InputPhase() {
+  // What the SDK thread handed back first; then the requests that fell due
+  // go to it, to be answered from the next frame on.
   core_->toMainThread.Drain();
+  core_->Tick(Time::unscaledDeltaTime());
   overlay_->Tick(Time::unscaledDeltaTime());
 }
 

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/ads/ad_types.h"
 #include "platform/ads/main_thread_queue.h"
@@ -66,6 +67,16 @@ class SdkCore {
   // A new response id ("sim-1", "sim-2", ...); any thread.
   std::string NextResponseId();
 
+  // Main thread: runs `task` on the SDK thread once `delaySeconds` of the
+  // game's unscaled clock have passed. The network's latency follows the
+  // frames' clock rather than the wall clock, so a run without a window
+  // (which steps frames faster than real time) meets its ads at the same
+  // moments of play every time, as a windowed run does.
+  void After(float delaySeconds, std::function<void()> task);
+  // Main thread, once per frame: advances that clock and hands what fell due
+  // to the SDK thread.
+  void Tick(float unscaledDt);
+
  private:
   mutable std::mutex mutex_;
   SimulatedAdsSettings settings_;
@@ -74,6 +85,14 @@ class SdkCore {
   std::atomic<uint64_t> responses_{0};
   std::mt19937 fillRandom_;  // SDK thread
   std::mt19937 showRandom_;  // main thread
+  struct Timed {
+    double due;
+    uint64_t order;
+    std::function<void()> task;
+  };
+  std::vector<Timed> timed_;  // main thread
+  double clock_ = 0;          // main thread, unscaled seconds
+  uint64_t timedOrder_ = 0;
 };
 
 class AdsSdk final : public EngineSystem {

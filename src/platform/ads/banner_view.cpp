@@ -37,7 +37,7 @@ void BannerView::LoadAd(const AdRequest&) {
   SdkCore* core = shared.get();  // the SDK thread never outlives its core
   const std::string unit = adUnitId_;
   const auto asked = std::chrono::steady_clock::now();
-  core->thread.Post(core->settings().latencySeconds, [core, self, unit, asked]() mutable {
+  core->After(core->settings().latencySeconds, [core, self, unit, asked]() mutable {
     Answer(*core, self, unit, asked);
     // The banner owns an object on screen: its last reference must go on the main thread.
     core->toMainThread.Post([keep = std::move(self)] {});

@@ -25,7 +25,7 @@ void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCal
   const SimulatedAdsSettings settings = core->settings();
   const RequestConfiguration config = core->requestConfiguration();
   const auto asked = std::chrono::steady_clock::now();
-  core->thread.Post(settings.latencySeconds, [core, weak, adUnitId, config, asked, callback] {
+  core->After(settings.latencySeconds, [core, weak, adUnitId, config, asked, callback] {
     auto fail = [&](int code, const char* message) {
       if (callback) callback(nullptr, AdError{code, "ads.simulated", message});
     };
