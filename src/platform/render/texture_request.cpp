@@ -3,9 +3,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
+#include "platform/core/job_system.h"
 #include "platform/render/texture.h"
 
 namespace eng {
@@ -88,14 +88,14 @@ std::shared_ptr<AsyncRequest> TextureRequest::SendWebRequest() {
   if (!sent_) {
     sent_ = true;
     auto shared = shared_;
-    // Detached: the request may be dropped (its scene unloaded) while the
-    // file is still being decoded; the worker then finishes into its own share.
-    std::thread([shared, path = path_, limits = limits_] {
+    // The job holds its own share: the request may be dropped (its scene
+    // unloaded) while the file is still being decoded.
+    JobSystem::Submit([shared, path = path_, limits = limits_] {
       std::string error;
       shared->texture = Load(path, limits, error);
       shared->error = error;
       shared->done.store(true, std::memory_order_release);
-    }).detach();
+    });
   }
   return shared_from_this();
 }
