@@ -85,8 +85,11 @@ TEST(GraphicsQuality, StoredOptionsApplyAtStartAndMissingOnesKeepTheDefaults) {
 
 TEST(GraphicsQuality, TheChosenShadowsSurviveEverySceneLoad) {
   testing_support::GameFixture game;
-  GraphicsQuality::SetShadowsMode(1);
-  GraphicsQuality::SetShaderQuality(1);
+  // The player's choice, as the settings screen stores and applies it; the
+  // garage shows (and so re-applies) the stored options when it starts.
+  eng::PrefsStore::SetInt(game::keys::ShadowQuality, 1);
+  eng::PrefsStore::SetInt(game::Constants::graphicsQualityKey, 1);
+  GraphicsQuality::ApplyStored();
   for (int scene : {int(game::kMenuScene), game::kContentViewerScene, game::kTestDriveScene, game::kRenderTestScene,
                     int(game::kTochanScene)}) {
     game.LoadScene(scene);
