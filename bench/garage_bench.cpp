@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
       }
     for (int l = 0; l < game::kLanguageCount; ++l)
       std::printf("language table %s: load median %.2f ms (%zu entries)\n", game::kLanguages[l].fileName,
-                  Median(load[l]), loc->localizedText.size());
+                  Median(load[l]), entries[l]);
     b.Start();
     for (int k = 0; k < 3; ++k) b.Frame();
     b.menu()->CustomizeButton();

@@ -56,6 +56,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "scenes/render_test_scene.h"
+#include "settings/graphics_quality.h"
 
 namespace {
 
@@ -103,10 +104,6 @@ void Run(eng::Runtime& rt, eng::Host& host, eng::RenderSystem& r, int frames, Fi
 eng::SceneBuild BuildCrowd(eng::Scene&) {
   using namespace eng;
   RenderSettings::ResetForScene();
-  QualitySettings::shadows = ShadowQuality::All;
-  QualitySettings::shadowResolution = ShadowResolution::Medium;
-  QualitySettings::shadowDistance = 40;
-  Shader::EnableKeyword("_SHADE_HIGH");
   auto* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
   camObj->transform()->SetPosition({0, 18, -30});
@@ -383,6 +380,9 @@ int main(int argc, char** argv) {
   eng::AppOptions opts;
   eng::QualitySettings::vSyncCount = 0;
   eng::QualitySettings::targetFrameRate = 0;
+  // The game's quality on a fresh install (nothing stored): the scenes set
+  // only their look, so every figure below starts from the same quality.
+  game::GraphicsQuality::ApplyStored();
   eng::Runtime rt;
   auto host = eng::WindowHost::Create(opts);
   if (!host) return 1;
@@ -432,7 +432,7 @@ int main(int argc, char** argv) {
   Run(rt, *host, *r, 60, sandboxPhases);
   r->profilePhases = false;
   sandbox.gpu = sandboxGpu.gpu;
-  Print("render sandbox (--scene 99), 1280x720, the scene's own settings:", sandbox);
+  Print("render sandbox (--scene 99), 1280x720, the game's default quality:", sandbox);
   PrintPhases(sandboxPhases);
 
   // What a draw call costs: the same 600 boxes as 600 meshes and as one.

@@ -13,7 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
-  sox lame clang-format
+  sox lame clang-format clang
   xfonts-base
 )
 

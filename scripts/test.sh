@@ -2,7 +2,9 @@
 # Sets up, builds and runs the whole test suite (rendering tests use Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# CI builds with warnings as errors; a developer's build only shows them.
+if [ -n "${CI:-}" ]; then WERROR=ON; else WERROR=OFF; fi
+bash scripts/setup.sh -DTRACTOR_WERROR="$WERROR"
 BUILD_DIR="${TRACTOR_BUILD_DIR:-build}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 # The shipped content must load before anything else is worth testing.

@@ -61,11 +61,6 @@ inline constexpr Label kQuantity{"GARAGE_SILENCER_QTY", "SILENCERS"};
 inline constexpr Label kTireSize{"GARAGE_TIRE_SIZE", "SIZE"};
 inline constexpr Label kTireWidth{"GARAGE_TIRE_WIDTH", "WIDTH"};
 
-// Screens whose contents are still being built.
-inline constexpr Label kComingSoon{"GARAGE_COMING_SOON", "COMING SOON"};
-inline constexpr Label kComingSoonBody{"GARAGE_COMING_SOON_BODY",
-                                       "This part of the garage is being built. Tap back to return."};
-
 // Screen titles.
 inline constexpr Label kTitleCustomize{"GARAGE_TITLE_CUSTOMIZE", "CUSTOMIZE"};
 inline constexpr Label kTitlePaint{"GARAGE_TITLE_PAINT", "PAINT SHOP"};

@@ -23,6 +23,7 @@
 #include "platform/ui/text.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "playerdata/constants.h"
+#include "settings/settings_manager.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace game {
@@ -97,8 +98,11 @@ void MenuManager::Start() {
   }
 
   SpawnVehicles();
-  // The settings controller re-applies the stored graphics options here
-  // (settingsManager, with the settings screen).
+  // The settings screen shows the stored options once here: any that
+  // differ from what is applied are stored and applied again, and a fresh
+  // install stores the screen's defaults, so the screen and the renderer
+  // never disagree.
+  if (settingsManager) settingsManager->InitSettings();
   DisableScreens();
   Show(garageScreen, true);
   Show(vehicleStates, true);

@@ -260,10 +260,6 @@ eng::SceneBuild BuildContentViewerScene(eng::Scene&) {
   RenderSettings::ambientSkyColor = {0.55f, 0.64f, 0.80f, 1};
   RenderSettings::ambientEquatorColor = {0.52f, 0.52f, 0.50f, 1};
   RenderSettings::ambientGroundColor = {0.30f, 0.28f, 0.24f, 1};
-  QualitySettings::shadows = ShadowQuality::All;
-  QualitySettings::shadowResolution = ShadowResolution::High;
-  QualitySettings::shadowDistance = 25;
-  Shader::EnableKeyword("_SHADE_HIGH");
 
   auto* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");

@@ -14,6 +14,7 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
+#include "scenes/controls_layout_ui.h"
 #include "scenes/localized_ui.h"
 #include "scenes/menu_scene_start.h"
 #include "settings/tab_a.h"
@@ -30,70 +31,12 @@ using eng::vec2;
 using eng::vec4;
 
 const eng::ui::Theme& T() { return eng::ui::Theme::Get(); }
-eng::ui::UiSprites& S() { return eng::ui::UiSprites::Get(); }
 
 constexpr int kSetupOrder = 500;  // above the garage, below the ads
-
-Node Sliced(Node parent, const std::string& name, std::shared_ptr<eng::ui::Sprite> sprite, vec4 colour) {
-  Node n = b::Picture(parent, name, std::move(sprite), colour);
-  if (auto* img = n.image()) {
-    img->type = eng::ui::Image::Type::Sliced;
-    img->raycastTarget = false;
-  }
-  return n;
-}
 
 // Hands a label built in English to the language table under `key`.
 void Keyed(Node node, const char* key) {
   if (eng::ui::Text* t = node.text()) Localized(node, key, t->text);
-}
-
-// ---- Pictures of the four layouts: a landscape phone with its controls ----
-
-void Pedals(Node phone) {
-  Sliced(phone, "Brake", S().panelFlat, T().danger).At(Anchor::BottomRight, {-78, 16}).Size(40, 58);
-  Sliced(phone, "Throttle", S().panelFlat, T().accent).At(Anchor::BottomRight, {-22, 16}).Size(44, 74);
-}
-
-Node Phone(Node card) {
-  Node phone =
-      Sliced(card, "Phone", S().panelFlat, vec4(0.06f, 0.09f, 0.13f, 1.f)).At(Anchor::Top, {0, -26}).Size(300, 170);
-  Sliced(phone, "Screen", S().panelOutline, vec4(0.45f, 0.55f, 0.68f, 1.f)).Fill();
-  return phone;
-}
-
-void PictureOf(int layout, Node card) {
-  Node phone = Phone(card);
-  Pedals(phone);
-  const vec4 light{0.92f, 0.95f, 1.f, 1.f};
-  switch (layout) {
-    case 0:  // steering wheel
-      b::Picture(phone, "Wheel", S().ring, light).At(Anchor::BottomLeft, {18, 12}).Size(92, 92).Raycast(false);
-      b::Picture(phone, "Hub", S().circle, light).At(Anchor::BottomLeft, {52, 46}).Size(24, 24).Raycast(false);
-      break;
-    case 1:  // touch buttons
-      b::Icon(phone, "Left", "chevronLeft", light).At(Anchor::BottomLeft, {14, 20}).Size(54, 54).Raycast(false);
-      b::Icon(phone, "Right", "chevronRight", light).At(Anchor::BottomLeft, {74, 20}).Size(54, 54).Raycast(false);
-      break;
-    case 2:  // tilt: the phone itself steers
-      phone.transform()->SetLocalEulerAngles({0, 0, 10});
-      b::Icon(phone, "Left", "chevronLeft", vec4(light.x, light.y, light.z, 0.5f))
-          .At(Anchor::Left, {16, 10})
-          .Size(40, 40)
-          .Raycast(false);
-      b::Icon(phone, "Right", "chevronRight", vec4(light.x, light.y, light.z, 0.5f))
-          .At(Anchor::Left, {60, 10})
-          .Size(40, 40)
-          .Raycast(false);
-      break;
-    default:  // joystick
-      b::Picture(phone, "Base", S().circle, vec4(1, 1, 1, 0.25f))
-          .At(Anchor::BottomLeft, {16, 12})
-          .Size(96, 96)
-          .Raycast(false);
-      b::Picture(phone, "Stick", S().circle, light).At(Anchor::BottomLeft, {44, 40}).Size(40, 40).Raycast(false);
-      break;
-  }
 }
 
 // ---- Screens ----------------------------------------------------------------
@@ -174,32 +117,10 @@ void BuildControlsScreen(Node canvas, FirstPlaySetup* setup) {
       .At(Anchor::StretchTop, {0, -140})
       .Height(50);
 
-  Node row = b::Row(panel, "ControlsTab", 30).At(Anchor::Center, {0, 0}).Size(4 * 340 + 3 * 30, 320);
   Keyed(panel.Child("Title"), "FIRST_CONTROLS_TITLE");
   Keyed(panel.Child("Hint"), "FIRST_CONTROLS_HINT");
-  static const char* const kLayouts[] = {"STEERING WHEEL", "TOUCH BUTTONS", "TILT", "JOYSTICK"};
-  static const char* const kLayoutKeys[] = {"FIRST_CONTROLS_WHEEL", "FIRST_CONTROLS_BUTTONS", "FIRST_CONTROLS_TILT",
-                                            "FIRST_CONTROLS_JOYSTICK"};
-  for (int i = 0; i < 4; ++i) {
-    Node card = b::Empty(row, std::string("Layout") + std::to_string(i)).Size(340, 320).Layout(340, 320);
-    auto* bg = card.go->AddComponent<eng::ui::Image>();
-    bg->sprite = S().panelFlat;
-    bg->type = eng::ui::Image::Type::Sliced;
-    auto* button = card.go->AddComponent<eng::ui::Button>();
-    button->targetGraphic = bg;
-    button->pressedScale = 0.96f;
-    b::Label(card, "Label", kLayouts[i], Style::Body().Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit())
-        .At(Anchor::StretchBottom, {0, 22})
-        .Height(60)
-        .Fill(14, 22, 14, 238);
-    Keyed(card.Child("Label"), kLayoutKeys[i]);
-    PictureOf(i, card);
-  }
-  auto* tab = row.go->AddComponent<TAB_A>();
-  tab->selectedImgColor = T().selected;
-  tab->unselectedImgColor = T().unselected;
-  tab->selectedTextColor = vec4(1.f);
-  tab->unselectedTextColor = T().textMuted;
+  Node row = b::Empty(panel, "ControlsTab").At(Anchor::Center, {0, 0}).Size(4 * 340 + 3 * 30, 320);
+  TAB_A* tab = BuildControlsLayoutTab(row, {340, 320}, 30);
   tab->onValueChanged.AddListener([setup](int index) { setup->OnControlsSelected(index); });
   setup->controlsTab = tab;
 

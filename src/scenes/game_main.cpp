@@ -1,33 +1,48 @@
 #include "scenes/game_main.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/app/app.h"
 #include "platform/app/startup_timeline.h"
 #include "platform/core/paths.h"
+#include "scenes/content_folder.h"
 #include "scenes/game_scenes.h"
 #include "scenes/tool_modes.h"
 
 namespace game {
 namespace {
 
-// Content ships next to the program (install) or in the source tree (build).
-std::string FindContentFolder(const char* argv0) {
-  if (const char* env = std::getenv("TRACTOR_CONTENT_DIR"); env && *env) return env;
+std::string ProgramPath(const char* argv0) {
   std::error_code ec;
   auto exe = std::filesystem::canonical("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
-  for (auto dir : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
-    if (std::filesystem::is_directory(dir, ec)) return dir.string();
-  return TRACTOR_SOURCE_CONTENT_DIR;
+  return exe.string();
+}
+
+// --help and --version answer without content.
+bool NeedsContent(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h" || a == "--version") return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int GameMain(int argc, char** argv) {
   eng::StartupTimeline::Begin();
-  eng::Paths::SetContentPath(FindContentFolder(argv[0]));
+  std::vector<std::string> lookedAt;
+  const auto content = ContentFolder::Find(ProgramPath(argv[0]), std::getenv("TRACTOR_CONTENT_DIR"), lookedAt);
+  if (!content && NeedsContent(argc, argv)) {
+    std::fprintf(stderr, "tractor: %s\n", ContentFolder::NotFoundMessage(lookedAt).c_str());
+    return 1;
+  }
+  if (content) eng::Paths::SetContentPath(*content);
   eng::GameHooks hooks;
   hooks.registerScenes = RegisterGameScenes;
   hooks.createRunObjects = CreateRunObjects;

@@ -18,6 +18,7 @@
 #include "scenes/test_drive_scene.h"
 #include "scenes/tochan_scene.h"
 #include "scenes/widget_gallery_scene.h"
+#include "settings/graphics_quality.h"
 
 namespace game {
 
@@ -38,6 +39,9 @@ void CreateRunObjects() {
   // The game does not start half-built: broken content lists its problems and quits.
   if (!RequireShippedContent()) return;
   if (!BuildSettings::LoadForRun()) return;
+  // The player's stored graphics options, before any scene builds: scenes
+  // set their look, never the quality.
+  GraphicsQuality::ApplyStored();
   GlobalManager::CreateForRun();
   LocalizationManager::CreateForRun();
 }

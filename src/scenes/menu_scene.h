@@ -48,6 +48,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit);
 // mode, and one per weather preset in the presets' order.
 struct WeatherProfile;
 eng::ui::build::Node BuildPlayModeScreen(eng::ui::build::Node canvas, MenuManager* menu);
+eng::ui::build::Node BuildSettingsScreen(eng::ui::build::Node canvas, MenuManager* menu);
 eng::ui::build::Node BuildWeatherScreen(eng::ui::build::Node canvas, MenuManager* menu,
                                         const std::vector<WeatherProfile>& presets);
 

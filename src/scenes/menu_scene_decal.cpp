@@ -41,8 +41,8 @@ Node BuildDecalScreen(Node canvas, MenuManager* m) {
   auto* heading = title.go->AddComponent<WorkshopTitle>();
   heading->label = title.text();
   heading->textOf = [m] {
-    const texts::Label& title = texts::kDecalTitles[m->decalType == 1 ? 1 : 0];
-    return Localize(title.key, title.english);
+    const texts::Label& label = texts::kDecalTitles[m->decalType == 1 ? 1 : 0];
+    return Localize(label.key, label.english);
   };
 
   m->decalTypeButtonsImg.clear();

@@ -196,10 +196,6 @@ void BuildShowroom() {
   RenderSettings::fogColor = {0.86f, 0.82f, 0.74f, 1};
   RenderSettings::fogStartDistance = 30;
   RenderSettings::fogEndDistance = 160;
-  QualitySettings::shadows = ShadowQuality::All;
-  QualitySettings::shadowResolution = ShadowResolution::High;
-  QualitySettings::shadowDistance = 30;
-  Shader::EnableKeyword("_SHADE_HIGH");
 
   auto* root = GameObject::Create("Showroom");
   Transform* r = root->transform();

@@ -21,6 +21,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/assets.h"
 #include "platform/core/game_object.h"
+#include "platform/core/prefs_store.h"
 #include "platform/core/template.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
+#include "playerdata/constants.h"
 #include "scenes/garage_links_ui.h"
 #include "scenes/language_button_ui.h"
 #include "scenes/localized_ui.h"
@@ -39,6 +41,8 @@
 #include "scenes/menu_scene_tochan.h"
 #include "scenes/menu_scene_workshop.h"
 #include "settings/adaptive_canvas.h"
+#include "settings/fps_counter_text_mesh.h"
+#include "settings/settings_manager.h"
 #include "settings/weather_profile.h"
 #include "vehicle/vehicle_profile.h"
 
@@ -119,25 +123,6 @@ std::shared_ptr<eng::Template> FilterTemplate() {
     tab.go->AddComponent<CustomizationFilterCard>();
     return tab.go;
   });
-}
-
-// A screen whose contents are still being built: its title and a clear note.
-Node ComingSoon(Node canvas, const std::string& name, const texts::Label& title) {
-  Node screen = b::Empty(canvas, name).Fill(0, kListHeight * 0.4f, 0, kTopBar);
-  Node panel = b::Panel(screen, "Panel").At(Anchor::Center, {0, 20}).Size(980, 420);
-  Localized(b::Label(panel, "Title", title.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter)), title)
-      .At(Anchor::StretchTop, {0, -36})
-      .Height(80);
-  Node badge = Plate(panel, "Badge", T().primary).At(Anchor::Center, {0, 10}).Size(420, 84);
-  b::Label(badge, "Text", texts::kComingSoon.english,
-           Style::ButtonLabel(T().primaryText).Align(eng::TextAnchor::MiddleCenter))
-      .Fill();
-  Localized(b::Label(panel, "Body", texts::kComingSoonBody.english, Style::Body().Align(eng::TextAnchor::MiddleCenter)),
-            texts::kComingSoonBody)
-      .At(Anchor::StretchBottom, {0, 40})
-      .Height(90)
-      .Fill(60, 40, 60, 290);
-  return screen;
 }
 
 // A stat row on the home screen: a label over a bar the player cannot move.
@@ -344,7 +329,13 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   m->paintScreen = BuildPaintScreen(canvas, m).go;
   m->upgradeScreen = BuildUpgradeScreen(canvas, m).go;
   m->shopScreen = BuildShopScreen(canvas, m).go;
-  m->settingsScreen = ComingSoon(canvas, "SettingsScreen", texts::kTitleSettings).go;
+  m->settingsScreen = BuildSettingsScreen(canvas, m).go;
+  // The menu's frame counter, shown when the player turns it on.
+  Node fps =
+      b::Label(canvas, "FpsCounter", "", Style::Small().Bold().NoWrap()).At(Anchor::BottomLeft, {40, 8}).Size(220, 40);
+  fps.go->AddComponent<FPSCounterTextMesh>();
+  fps.Active(eng::PrefsStore::GetInt(keys::ShowFpsUi, 0) != 0);
+  m->settingsManager->showFpsText = fps.text();
   m->playmodeSelectionScreen = BuildPlayModeScreen(canvas, m).go;
   m->missionSelectionScreen = BuildMissionLevelScreen(canvas, m);
   m->weatherSelectionScreen = BuildWeatherScreen(canvas, m, ShippedWeatherProfiles()).go;

@@ -62,10 +62,6 @@ eng::SceneBuild BuildRenderTestScene(eng::Scene&) {
   RenderSettings::fogColor = {0.74f, 0.82f, 0.90f, 1};
   RenderSettings::fogStartDistance = 25;
   RenderSettings::fogEndDistance = 140;
-  QualitySettings::shadows = ShadowQuality::All;
-  QualitySettings::shadowResolution = ShadowResolution::High;
-  QualitySettings::shadowDistance = 30;
-  Shader::EnableKeyword("_SHADE_HIGH");
 
   auto* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");

@@ -144,9 +144,6 @@ eng::SceneBuild BuildTestDriveScene(eng::Scene&) {
   RenderSettings::fogColor = {0.75f, 0.83f, 0.92f, 1};
   RenderSettings::fogStartDistance = 40;
   RenderSettings::fogEndDistance = 220;
-  QualitySettings::shadows = ShadowQuality::All;
-  QualitySettings::shadowDistance = 45;
-  Shader::EnableKeyword("_SHADE_HIGH");
 
   AddSun({.euler = {40, -35, 0}, .color = {1, 0.95f, 0.86f, 1}, .intensity = 1.2f, .shadowStrength = 0.8f});
   co_yield 0.1f;

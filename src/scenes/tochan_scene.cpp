@@ -73,9 +73,6 @@ eng::Light* Lighting(std::shared_ptr<eng::Material>& sky) {
   RenderSettings::fogColor = {0.72f, 0.70f, 0.66f, 1};
   RenderSettings::fogStartDistance = 45;
   RenderSettings::fogEndDistance = 180;
-  eng::QualitySettings::shadows = eng::ShadowQuality::All;
-  eng::QualitySettings::shadowDistance = 40;
-  eng::Shader::EnableKeyword("_SHADE_HIGH");
   return AddSun({.euler = {36, -125, 0}, .color = {1, 0.95f, 0.86f, 1}, .intensity = 1.15f, .shadowStrength = 0.75f});
 }
 

@@ -20,6 +20,7 @@
 #include "platform/render/texture.h"
 #include "scenes/content/game_content.h"
 #include "support/game_fixture.h"
+#include "support/required_tool.h"
 #include "vehicle/vehicle_profile.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST(GaragePurchaseScript, ASecondRunShowsWhatTheFirstBought) {
     EXPECT_EQ(intAt(prices.tractor + "_TIRE_FRONT"), 0) << "the front tyres were left alone";
   }
 
-  if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed: the screenshots were not compared";
+  if (!xvfb) MISSING_TOOL("xvfb-run", "the screenshots were not compared");
   auto before = eng::Texture::LoadPNG(dir.File("garage_before.png"));
   auto after = eng::Texture::LoadPNG(dir.File("garage_after.png"));
   auto again = eng::Texture::LoadPNG(dir.File("garage_second_run.png"));

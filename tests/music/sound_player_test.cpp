@@ -18,6 +18,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
 #include "support/game_fixture.h"
+#include "support/required_tool.h"
 
 using namespace game;
 using testing_support::FixtureOptions;
@@ -28,10 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Folder() { return SoundPlayer::MusicFolder(); }
-
-bool HaveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // A real mp3 of `seconds` of tone, made with sox and lame.
 void MakeSong(const std::string& name, float seconds) {
@@ -69,11 +66,9 @@ bool WaitFor(GameFixture& game, Pred done) {
 
 std::string PlayingClip(SoundPlayer* p) { return p->audioSource->clip() ? p->audioSource->clip()->name() : ""; }
 
-#define NEED_AUDIO_TOOLS()                                                      \
-  if (!HaveTool("lame") || !HaveTool("sox")) {                                  \
-    if (std::getenv("CI")) FAIL() << "sox and lame must be installed under CI"; \
-    GTEST_SKIP() << "sox or lame is not installed";                             \
-  }
+#define NEED_AUDIO_TOOLS() \
+  REQUIRE_TOOL("lame");    \
+  REQUIRE_TOOL("sox")
 
 }  // namespace
 

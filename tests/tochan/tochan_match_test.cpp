@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "TOCHAN_ALL_TIME_PLAYED_HARD", "TOCHAN_TOTAL_TROPHIES_HARD", 0},
                     RoundCase{"DifficultyThreeUsesTheUnsuffixedKeys", 3, "ww", "YOU WIN", "YOU WIN THE TOURNAMENT",
                               4000, "TOCHAN_ALL_TIME_PLAYED", "TOCHAN_TOTAL_TROPHIES", 1}),
-    [](const testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RoundCase>& param) { return std::string(param.param.name); });
 
 TEST(TochanMatch, ResultColoursAndScoreLabels) {
   for (const char side : {'w', 'l'}) {

@@ -120,8 +120,8 @@ void AdOverlay::BuildInterstitial(const InterstitialAd& ad) {
       b::IconButton(canvas, "AdCloseButton", "close", b::Kind::Secondary).At(Anchor::TopRight, {-50, -50}).Size(96, 96);
   close.OnClick([this] {
     if (showing_) {
-      auto ad = showing_;  // closing clears showing_
-      ad->CloseByPlayer();
+      auto closing = showing_;  // closing clears showing_
+      closing->CloseByPlayer();
     }
   });
   closeButton_ = close.go;

@@ -74,6 +74,7 @@ class ConsentSdk final : public EngineSystem {
     std::function<void()> run;
   };
   struct State {
+    State() {}  // declared: Clang cannot default-construct it inside std::optional otherwise
     ConsentStatus status = ConsentStatus::Unknown;
     std::string choice;
   };

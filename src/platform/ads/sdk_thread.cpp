@@ -53,7 +53,10 @@ void SdkThread::Run() {
       return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     if (next->due > Clock::now()) {
-      wake_.wait_until(lock, next->due);
+      // A copy: the wait lets go of the lock, and a task posted meanwhile
+      // may move the list (and the element `next` points at).
+      const Clock::time_point due = next->due;
+      wake_.wait_until(lock, due);
       continue;  // a sooner task may have come in meanwhile
     }
     std::function<void()> run = std::move(next->run);

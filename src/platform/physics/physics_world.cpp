@@ -385,7 +385,7 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
   if (std::find(bodies_.begin(), bodies_.end(), rb) == bodies_.end()) bodies_.push_back(rb);
   // Parents write their pose before their children; creation order otherwise.
   std::stable_sort(bodies_.begin(), bodies_.end(),
-                   [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+                   [](const Rigidbody* lhs, const Rigidbody* rhs) { return lhs->depth_ < rhs->depth_; });
   // Joints on this body are rebuilt against the new Bullet body.
   for (Joint* j : joints_)
     if (!j->constraint_) BuildJoint(j);

@@ -49,7 +49,6 @@ class MeshRenderer final : public Component {
   std::shared_ptr<Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;  // slot already holds this renderer's copy
-  int registryIndex_ = -1;
 };
 
 }  // namespace eng

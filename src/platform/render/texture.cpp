@@ -40,6 +40,23 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 
 
 constexpr int kMaxSide = 16384;
 
+// True unless `data` is a PNG whose chunks claim more bytes than it holds.
+// The decoder grows its buffer to what a chunk claims before reading it, so
+// a few bytes claiming a gigabyte of image data cost a gigabyte.
+bool PngChunksFit(const uint8_t* data, size_t size) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG: another decoder's business
+  size_t at = 8;
+  while (at + 8 <= size) {  // a chunk's length and type; its data and check sum follow
+    const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
+                            (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
+    if (length > size - at - 8) return false;
+    if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return true;  // cut short inside a chunk header: the decoder reports it
+}
+
 // Decodes to RGBA8, bottom row first. Empty on failure. The size is read from
 // the header first: a hundred bytes claiming 57825 x 4112 would otherwise
 // cost gigabytes before the decoder finds there are no pixels.
@@ -51,6 +68,10 @@ bool Decode(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_
   int comp = 0;
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp)) {
     why = "not a readable PNG or JPEG image";
+    return false;
+  }
+  if (!PngChunksFit(data, size)) {
+    why = "a part of the PNG claims more bytes than the file holds (damaged or cut short)";
     return false;
   }
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {

@@ -176,7 +176,7 @@ struct Atlas {
   void Render() {
     std::vector<std::pair<size_t, int>> rows;
     for (size_t j = 0; j < jobs.size(); ++j)
-      for (int y = 0; y < int(jobs[j].rect.height); ++y) rows.emplace_back(j, y);
+      for (int row = 0; row < int(jobs[j].rect.height); ++row) rows.emplace_back(j, row);
     JobSystem::ParallelFor(rows.size(), [&](size_t i) {
       const Job& job = jobs[rows[i].first];
       int cy = rows[i].second, w = int(job.rect.width), h = int(job.rect.height);

@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "support/game_fixture.h"
+#include "support/required_tool.h"
 
 using namespace eng;
 using testing_support::FixtureOptions;
@@ -72,7 +73,7 @@ Loader* StartLoad(const std::string& url) {
 }  // namespace
 
 TEST(AudioClipRequest, ASongLoadsOffTheMainThreadAndPlays) {
-  if (!audio_measure::HaveTool("lame")) GTEST_SKIP() << "lame is not installed";
+  REQUIRE_TOOL("lame");
   TempDir dir;
   const std::string folder = dir.File("User Music");  // the player's folder has a space in it
   std::filesystem::create_directories(folder);

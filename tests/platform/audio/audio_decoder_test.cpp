@@ -11,6 +11,7 @@
 #include "audio_measure.h"
 #include "platform/audio/audio_decoder.h"
 #include "support/game_fixture.h"
+#include "support/required_tool.h"
 
 using namespace eng;
 using namespace audio_measure;
@@ -68,7 +69,7 @@ TEST(AudioDecoder, WavRoundTripKeepsFormatLengthAndSamples) {
 }
 
 TEST(AudioDecoder, OggAndFlacMadeBySoxDecodeToTheirLength) {
-  if (!HaveTool("sox")) GTEST_SKIP() << "sox is not installed";
+  REQUIRE_TOOL("sox");
   TempDir dir;
   for (const char* ext : {"ogg", "flac"}) {
     std::string path = dir.File(std::string("tone.") + ext);
@@ -82,7 +83,7 @@ TEST(AudioDecoder, OggAndFlacMadeBySoxDecodeToTheirLength) {
 }
 
 TEST(AudioDecoder, LongMp3StreamsAndDecodesToTheRightLength) {
-  if (!HaveTool("lame")) GTEST_SKIP() << "lame is not installed";
+  REQUIRE_TOOL("lame");
   TempDir dir;
   std::string wav = WriteTone(dir, "song.wav", 20.f, 2);
   std::string mp3 = dir.File("song.mp3");
@@ -119,7 +120,7 @@ TEST(AudioDecoder, LongMp3StreamsAndDecodesToTheRightLength) {
 }
 
 TEST(AudioDecoder, ShortMp3DecodesWholeAndForceStreamStreams) {
-  if (!HaveTool("lame")) GTEST_SKIP() << "lame is not installed";
+  REQUIRE_TOOL("lame");
   TempDir dir;
   std::string wav = WriteTone(dir, "beep.wav", 1.f);
   std::string mp3 = dir.File("beep.mp3");
@@ -172,11 +173,15 @@ TEST(AudioDecoder, BrokenFilesGiveAnErrorNamingTheFile) {
     ASSERT_TRUE(RunCommand("lame --quiet -b 128 '" + wav + "' '" + mp3 + "'"));
     cases.push_back({cut(mp3, "cut.mp3", 0.3), AudioFileType::Mpeg, "truncated"});
     cases.push_back({write("zeros.mp3", std::string(4000, '\0')), AudioFileType::Mpeg, "not MPEG audio"});
+  } else if (testing_support::UnderCi()) {
+    ADD_FAILURE() << "lame is not installed, and CI installs it: the broken mp3 cases were not run";
   }
   if (HaveTool("sox")) {
     std::string flac = dir.File("good.flac");
     ASSERT_TRUE(RunCommand("sox -n -r 44100 -c 1 '" + flac + "' synth 2 sine 440"));
     cases.push_back({cut(flac, "cut.flac", 0.4), AudioFileType::Auto, "truncated"});
+  } else if (testing_support::UnderCi()) {
+    ADD_FAILURE() << "sox is not installed, and CI installs it: the broken flac cases were not run";
   }
   for (const Case& c : cases) {
     AudioLoadOptions options;

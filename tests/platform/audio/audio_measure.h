@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "support/required_tool.h"
 
 namespace audio_measure {
 
@@ -118,10 +119,7 @@ inline double LowEnergyFraction(const std::vector<float>& x, int frequency, doub
   return allE > 0 ? lowE / allE : 0;
 }
 
-inline bool HaveTool(const char* name) {
-  std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
+using testing_support::HaveTool;
 
 // A sine clip in memory.
 inline std::shared_ptr<eng::AudioClip> ToneClip(const std::string& name, float seconds, float hz = 440.f,

@@ -140,12 +140,12 @@ TEST(PrefsStoreTrouble, AReadOnlyFolderOrFileIsNeverSetAside) {
       chmod(dir.path().c_str(), 0755);
       chmod(path.c_str(), 0444);
     }
-    std::string problems = InChild(true, [&](std::string& problems) {
+    std::string childProblems = InChild(true, [&](std::string& problems) {
       LogCapture log;
       UseStore use(SqlitePrefsBackend::Open(path));
       ExpectRunsWithStoredValues(problems, log, c.reason);
     });
-    EXPECT_EQ(problems, "");
+    EXPECT_EQ(childProblems, "");
     chmod(dir.path().c_str(), 0755);
     chmod(path.c_str(), 0644);
     EXPECT_EQ(Bytes(path), before) << "the player's file is untouched";
@@ -160,7 +160,7 @@ TEST(PrefsStoreTrouble, AFullDiskKeepsTheStoreAndSavesOnceThereIsRoom) {
   TempDir dir;
   const std::string path = dir.File("prefs.db");
   MakeStore(path);
-  std::string problems = InChild(false, [&](std::string& problems) {
+  std::string childProblems = InChild(false, [&](std::string& problems) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -181,7 +181,7 @@ TEST(PrefsStoreTrouble, AFullDiskKeepsTheStoreAndSavesOnceThereIsRoom) {
     const PrefValue* coins = again->Find("TOTAL_CURRENCY");
     CHILD_CHECK(coins && *coins == PrefValue(1234));
   });
-  EXPECT_EQ(problems, "");
+  EXPECT_EQ(childProblems, "");
   EXPECT_EQ(SetAsideCount(dir.path()), 0);
 }
 

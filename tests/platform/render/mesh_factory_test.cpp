@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshFactoryTest,
                                                       1.f);
                                                 },
                                                 false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& param) { return param.param.name; });
 
 TEST(MeshFactory, PlaneAndHeightmapFaceUpAndSpanTheirSize) {
   auto plane = eng::Meshes::Plane(10, 4);

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](float x, float z) { return std::sin(x * 0.3f) * std::cos(z * 0.2f); }, 60, 60, 1.f);
                            },
                            0.02f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(MeshSimplify, FlatInsidesGoAndTheOutlineStays) {
   // A flat grid loses its inner vertices at no error; the open border keeps every vertex.
@@ -142,8 +142,9 @@ TEST(MeshSimplify, FlatInsidesGoAndTheOutlineStays) {
   EXPECT_NEAR(area, 16.f, 1e-3f) << "no holes, no overlaps";
   for (uint32_t i = 0; i < plane->vertices.size(); ++i) {
     const vec3& p = plane->vertices[i];
-    if (std::abs(std::abs(p.x) - 2) < 1e-4f || std::abs(std::abs(p.z) - 2) < 1e-4f)
+    if (std::abs(std::abs(p.x) - 2) < 1e-4f || std::abs(std::abs(p.z) - 2) < 1e-4f) {
       EXPECT_TRUE(used.count(i)) << "border vertex " << i << " moved";
+    }
   }
 }
 

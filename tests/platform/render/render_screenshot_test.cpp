@@ -10,6 +10,7 @@
 
 #include "platform/render/texture.h"
 #include "support/game_fixture.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string Describe(Rgb c) {
 }
 
 TEST(RenderScreenshot, SandboxShowsSkyShadeAndText) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  REQUIRE_TOOL("xvfb-run");
   testing_support::TempDir dir;
   const std::string shot = dir.File("render.png");
   const std::string cmd = std::string("xvfb-run -a -s '-screen 0 1280x720x24' '") + TRACTOR_BINARY +

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -32,6 +34,19 @@ TEST(TextureDecode, AnOversizedHeaderIsRefusedBeforeDecoding) {
   eng::Texture t(4, 4);
   EXPECT_FALSE(t.LoadImage(bytes.data(), bytes.size()));
   EXPECT_EQ(t.width(), 4) << "a refused picture leaves the texture as it was";
+}
+
+// Found by the decal fuzzer: an IDAT claiming a gigabyte made the decoder
+// allocate that much before reading it.
+TEST(TextureDecode, AChunkClaimingMoreThanTheFileIsRefused) {
+  auto bytes = HeaderClaiming(8, 4);
+  bytes.resize(33 + 12);  // the signature, the header chunk, then an IDAT
+  const uint8_t idat[] = {0x3f, 0xff, 0xff, 0x00, 'I', 'D', 'A', 'T', 0x78, 0x9c, 0, 0};
+  std::copy(std::begin(idat), std::end(idat), bytes.begin() + 33);
+  eng::LogCapture log;
+  EXPECT_EQ(eng::Texture::FromMemory(bytes.data(), bytes.size(), "claims.png"), nullptr);
+  EXPECT_TRUE(
+      log.Contains("claims.png: a part of the PNG claims more bytes than the file holds", eng::LogLevel::Error));
 }
 
 }  // namespace

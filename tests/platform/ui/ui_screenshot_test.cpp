@@ -9,6 +9,7 @@
 
 #include "platform/render/texture.h"
 #include "support/game_fixture.h"
+#include "support/required_tool.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string Str(Rgb c) {
 }
 
 TEST(UiScreenshot, WidgetGalleryLooksLikeTheGame) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  REQUIRE_TOOL("xvfb-run");
   testing_support::TempDir dir;
   const std::string shot = dir.File("gallery.png");
   const std::string cmd = std::string("xvfb-run -a -s '-screen 0 1280x720x24' '") + TRACTOR_BINARY +
