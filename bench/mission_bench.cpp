@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "gameflow/global_manager.h"
+#include "garage/menu_manager.h"
 #include "missions/level_manager.h"
 #include "missions/mini_map_controller.h"
 #include "platform/app/app.h"
@@ -31,6 +33,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/radar_overlay.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 #include "platform/vehiclephysics/vehicle_input.h"
 #include "scenes/game_scenes.h"
@@ -129,6 +132,30 @@ int main(int argc, char** argv) {
   b.runtime->scenes().LoadSceneImmediate(game::kMenuScene);
   for (int i = 0; i < 5; ++i) b.Frame();
 
+  std::printf("mission benchmark: scene %d, mission %d, %dx%d\n", scene, mission, options.width, options.height);
+
+  // ---- the level grid: sixty buttons made, then the screen shown and scrolled ----
+  if (auto* menu = b.runtime->FindFirst<game::MenuManager>(true)) {
+    const auto g0 = Clock::now();
+    menu->LoadLevelsCard();  // a second set, timed on its own
+    const double make = Ms(g0, Clock::now());
+    menu->ChangeScreen(13);
+    std::vector<double> grid;
+    auto* scroll = menu->levelCardParent
+                       ? menu->levelCardParent->gameObject()->GetComponentInParent<eng::ui::ScrollRect>()
+                       : nullptr;
+    for (int i = 0; i < 120; ++i) {
+      if (scroll) scroll->SetNormalizedPosition({0.f, 0.5f + 0.5f * std::sin(i * 0.05f)});
+      const auto t0 = Clock::now();
+      b.Frame();
+      grid.push_back(Ms(t0, Clock::now()));
+    }
+    std::printf(
+        "level grid: 60 buttons made in %.1f ms; frames while scrolling: median %.2f ms, 95th percentile %.2f ms\n",
+        make, Percentile(grid, 0.5), Percentile(grid, 0.95));
+    menu->ChangeScreen(0);
+  }
+
   // ---- start: the weather choice loads the loading scene, which loads the mission ----
   std::vector<double> starts;
   for (int round = 0; round < 3; ++round) {
@@ -139,7 +166,6 @@ int main(int argc, char** argv) {
     b.Frame();  // the mission's first drawn frame
     starts.push_back(Ms(t0, Clock::now()));
   }
-  std::printf("mission benchmark: scene %d, mission %d, %dx%d\n", scene, mission, options.width, options.height);
   std::printf("start, weather choice to the mission's first frame: median %.0f ms (min %.0f, max %.0f)\n",
               Percentile(starts, 0.5), Percentile(starts, 0), Percentile(starts, 1));
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "localization/localization_manager.h"
+#include "platform/content/json_nesting.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,10 @@ std::vector<std::string> ReadKeys(const std::string& path, std::vector<Localizat
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (eng::content::JsonNesting deep = eng::content::JsonNestingProblem(text.str())) {
+    out.push_back({path, deep.pointer, deep.message});
+    return keys;
+  }
   const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded()) {
     out.push_back({path, "", "not valid JSON"});

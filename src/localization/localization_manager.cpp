@@ -6,6 +6,7 @@
 
 #include "localization/language_listener.h"
 #include "localization/localized_text.h"
+#include "platform/content/json_nesting.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -30,6 +31,10 @@ std::vector<std::pair<std::string, std::string>> ReadTable(const std::string& pa
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (eng::content::JsonNesting deep = eng::content::JsonNestingProblem(text.str())) {
+    eng::Log::Error("Localization: " + path + ": " + deep.ToString());
+    return items;
+  }
   nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
     eng::Log::Error("Localization: " + path + " is not a table of the form {\"items\": [{\"key\", \"value\"}]}");

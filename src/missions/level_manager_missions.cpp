@@ -5,11 +5,23 @@
 #include "missions/level_manager.h"
 #include "missions/route_guide_line.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_types.h"
 #include "platform/render/line_renderer.h"
 #include "platform/vehiclephysics/trailer.h"
 #include "platform/vehiclephysics/vehicle_controller.h"
 
 namespace game {
+namespace {
+
+// The trolley and its load are looked through by the chase camera's
+// line-of-sight ray (which already ignores the tractor itself), so the
+// view stays above the rig instead of snapping in behind the driver.
+void LookThrough(eng::GameObject* go) {
+  go->SetLayer(eng::kIgnoreRaycastLayer);
+  for (eng::Transform* child : go->transform()->children()) LookThrough(child->gameObject());
+}
+
+}  // namespace
 
 int LevelManager::ClampedMissionIndex(int requested) const {
   const int count = static_cast<int>(levels.size());
@@ -60,11 +72,13 @@ void LevelManager::SpawnTrolley(eng::VehicleController* vehicle) {
   }
   trailer->Init();
   trailer->AttachTrailer(vehicle);
+  LookThrough(go);
   if (mission->cargoTemplate && trailer->cargoAttachPoint) {
     // At the attach point itself: local position zero, no local rotation.
     eng::Transform* point = trailer->cargoAttachPoint.get();
     eng::GameObject* cargo = eng::Instantiate(*mission->cargoTemplate, point, point->position(), point->rotation());
     trolleyCargo = cargo;
+    LookThrough(cargo);
   }
 }
 

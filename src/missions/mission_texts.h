@@ -29,6 +29,7 @@ inline constexpr Label kLeftRoute{"MISSION_LEFT_ROUTE", "YOU LEFT THE ROUTE"};
 inline constexpr Label kTryAgain{"MISSION_TRY_AGAIN", "TRY AGAIN"};
 inline constexpr Label kLevelsCompleted{"MISSION_LEVELS_COMPLETED", "{0} COMPLETED"};
 inline constexpr Label kLevelsStars{"MISSION_LEVELS_STARS", "{0} STARS"};
+inline constexpr Label kMissionNumber{"MISSION_NUMBER", "MISSION {0}"};
 
 // In the player's language.
 inline std::string Text(const Label& label) { return Localize(label.key, label.english); }

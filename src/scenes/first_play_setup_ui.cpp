@@ -15,6 +15,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_sprites.h"
 #include "scenes/controls_layout_ui.h"
+#include "scenes/language_button_ui.h"
 #include "scenes/localized_ui.h"
 #include "scenes/menu_scene_start.h"
 #include "settings/tab_a.h"
@@ -52,6 +53,9 @@ void BuildPrivacyScreen(Node canvas, FirstPlaySetup* setup) {
   setup->privacyPolicyScreen = screen.go;
   Node panel = screen.Child("Panel");
   b::Icon(panel, "Icon", "lock", T().primary).At(Anchor::Top, {0, -40}).Size(90, 90);
+  // The first thing a player may need: the language they read, before the text.
+  Node language = b::Empty(panel, "Language").At(Anchor::TopRight, {-40, -40}).Size(240, T().smallButtonHeight);
+  BuildLanguageButton(language, 240, T().smallButtonHeight).At(Anchor::Center);
   Localized(b::Label(panel, "Title", "PRIVACY POLICY", Style::Title().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
             "FIRST_PRIVACY_TITLE", "PRIVACY POLICY")
       .At(Anchor::StretchTop, {0, -140})

@@ -11,7 +11,7 @@ namespace b = eng::ui::build;
 b::Node BuildLanguageButton(b::Node parent, float width, float height) {
   b::Node button =
       b::Button(parent, "LanguageButton", kLanguages[LanguageButton::NextLanguage()].name, b::Kind::Secondary);
-  button.Layout(width, height);
+  button.Size(width, height).Layout(width, height);
   auto* behaviour = button.go->AddComponent<LanguageButton>();
   behaviour->caption = button.Find<eng::ui::Text>();
   eng::Ref<LanguageButton> target = behaviour;

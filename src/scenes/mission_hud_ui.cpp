@@ -8,6 +8,7 @@
 #include "missions/destination_readout.h"
 #include "missions/hud_manager.h"
 #include "missions/level_manager.h"
+#include "missions/mission_intro.h"
 #include "missions/mission_result_panel.h"
 #include "missions/mission_texts.h"
 #include "platform/audio/audio_clip.h"
@@ -15,6 +16,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/template.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/radar_image.h"
@@ -39,6 +41,8 @@ const eng::ui::Theme& T() { return eng::ui::Theme::Get(); }
 eng::ui::UiSprites& S() { return eng::ui::UiSprites::Get(); }
 
 constexpr float kMapSize = 330;
+constexpr int kHudOrder = 5;         // under the driving panel (10)
+constexpr int kEndScreenOrder = 20;  // over it
 
 Node Pill(Node parent, const char* name, vec4 color) {
   Node n = b::Empty(parent, name);
@@ -62,6 +66,23 @@ void BuildTimeLabels(Node canvas, HudManager* hud, LevelManager* runner) {
   b::Label(elapsed, "Text", "TIME PASSAD: 0", Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap())
       .Fill();
   if (runner) runner->timePassageText = elapsed.Find<eng::ui::Text>();
+}
+
+// Below the driving panel's top row and its keyboard hint: the card only
+// stays a few seconds, so it may cover the road ahead that long.
+void BuildMissionIntro(Node canvas) {
+  Node card = Pill(canvas, "MissionIntro", vec4(0.05f, 0.07f, 0.1f, 0.8f)).At(Anchor::Top, {0, -420}).Size(940, 150);
+  b::Label(card, "Title", "",
+           Style::Heading().Bold().Colour(T().primary).Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit())
+      .At(Anchor::StretchTop, {0, -14})
+      .Height(70)
+      .Fill(40, 70, 40, 12);
+  b::Label(card, "Brief", "", Style::Body().Align(eng::TextAnchor::MiddleCenter).NoWrap().Fit()).Fill(40, 14, 40, 80);
+  auto* intro = card.go->AddComponent<MissionIntro>();
+  intro->titleText = card.Child("Title").text();
+  intro->briefText = card.Child("Brief").text();
+  intro->group = card.go->AddComponent<eng::ui::CanvasGroup>();
+  intro->group->blocksRaycasts = false;  // the driving controls below stay usable
 }
 
 void BuildDestinationPointer(Node canvas) {
@@ -169,14 +190,17 @@ void BuildEndScreen(Node canvas, HudManager* hud) {
 }  // namespace
 
 MissionHud BuildMissionHud(LevelManager* runner, std::shared_ptr<eng::RenderTexture> mapImage) {
-  Node canvas = b::Canvas("MissionHud", 5);
+  Node canvas = b::Canvas("MissionHud", kHudOrder);
   auto* hud = canvas.go->AddComponent<HudManager>();
   hud->levelManager = runner;
   BuildTimeLabels(canvas, hud, runner);
   BuildDestinationPointer(canvas);
+  BuildMissionIntro(canvas);
   MissionHud out;
   out.radar = BuildMinimap(canvas, std::move(mapImage));
-  BuildEndScreen(canvas, hud);
+  // The end screens on a canvas of their own above the driving panel's, so
+  // the panel's controls never catch a tap meant for RETRY or NEXT.
+  BuildEndScreen(b::Canvas("MissionEndCanvas", kEndScreenOrder), hud);
   out.hud = hud;
   return out;
 }

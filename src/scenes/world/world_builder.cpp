@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -12,6 +14,7 @@
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/world/static_batch.h"
+#include "scenes/world/world_detail.h"
 #include "scenes/world/world_plants.h"
 #include "world/world_map.h"
 
@@ -69,6 +72,14 @@ eng::GameObject* Renderer(const std::string& name, eng::Transform* parent, std::
   return go;
 }
 
+// Adds the time until it is destroyed to a figure.
+struct StepTimer {
+  double& into;
+  double start = eng::Clock::NowMs();
+  explicit StepTimer(double& out) : into(out) {}
+  ~StepTimer() { into += eng::Clock::NowMs() - start; }
+};
+
 }  // namespace
 
 WorldBuilder::WorldBuilder(WorldLayout layout)
@@ -81,10 +92,12 @@ eng::Transform* WorldBuilder::propsRoot() const { return props_ ? props_->transf
 float WorldBuilder::Ground(float x, float z) const { return map_->terrain.HeightAt(x, z); }
 
 void WorldBuilder::Shape() {
+  StepTimer timer(stats_.shapeMs);
   materials_ = MakeWorldMaterials();
   plants_ = std::make_unique<PlantSet>(materials_.slots[kFoliageMaterial]);
   root_ = eng::GameObject::Create("World");
   map_ = root_->AddComponent<WorldMap>();
+  detail_ = root_->AddComponent<WorldDetail>();
   map_->layout = layout_;
   map_->terrain.Build(map_->layout, map_->roads);
   props_ = eng::GameObject::Create("Props", root_->transform());
@@ -105,6 +118,7 @@ void WorldBuilder::Shape() {
 }
 
 void WorldBuilder::Ground() {
+  StepTimer timer(stats_.groundMs);
   const WorldTerrain& t = map_->terrain;
   const int n = t.resolution();
   const float cell = t.cell(), o = t.origin();
@@ -164,10 +178,12 @@ void WorldBuilder::Ground() {
       auto* tile = Renderer("Tile " + std::to_string(tx) + "," + std::to_string(tz), tiles->transform(), mesh,
                             materials_.terrain, false);
       tile->SetTag("Terrain");
+      detail_->AddShadowReceiver(tile->GetComponent<eng::MeshRenderer>());
     }
 }
 
 void WorldBuilder::Roads() {
+  StepTimer timer(stats_.roadsMs);
   auto* parent = eng::GameObject::Create("Roads", root_->transform());
   for (const Road& road : map_->roads.roads()) {
     const auto& line = road.line;
@@ -211,6 +227,7 @@ void WorldBuilder::Roads() {
 }
 
 void WorldBuilder::Water() {
+  StepTimer timer(stats_.waterMs);
   auto* parent = eng::GameObject::Create("Water", root_->transform());
   parent->SetTag("Water");
   const WorldTerrain& t = map_->terrain;
@@ -266,6 +283,7 @@ void WorldBuilder::Water() {
 }
 
 void WorldBuilder::Fields() {
+  StepTimer timer(stats_.fieldsMs);
   std::vector<std::shared_ptr<eng::Mesh>> meshes(materials_.crops.size());
   const auto& shapes = WorldShapes::Get();
   for (const FieldSpec& f : layout_.fields) {
@@ -310,8 +328,9 @@ void WorldBuilder::Fields() {
   for (size_t k = 0; k < meshes.size(); ++k)
     if (meshes[k]) {
       stats_.groundTriangles += meshes[k]->triangleCount();
-      Renderer("Field " + std::to_string(k), parent->transform(), meshes[k], materials_.crops[k], false)
-          ->SetTag("Terrain");
+      auto* field = Renderer("Field " + std::to_string(k), parent->transform(), meshes[k], materials_.crops[k], false);
+      field->SetTag("Terrain");
+      detail_->AddShadowReceiver(field->GetComponent<eng::MeshRenderer>());
     }
 }
 
@@ -342,12 +361,21 @@ void WorldBuilder::Collider(vec3 centre, vec3 size, float yaw, const char* tag) 
 }
 
 void WorldBuilder::Finish() {
+  StepTimer timer(stats_.finishMs);
   stats_.batchTriangles = batch_->triangleCount();
   batch_->Finish(props_->transform(), materials_.slots, "Props");
+  detail_->Refresh(map_->spawnPosition);
   eng::Log::Info("world: " + layout_.name + " built: " + std::to_string(stats_.props) + " props, " +
                  std::to_string(stats_.plants) + " plants, " + std::to_string(stats_.colliders) + " colliders, " +
                  std::to_string(stats_.batchTriangles / 1000) + "k batched and " +
                  std::to_string(stats_.groundTriangles / 1000) + "k ground triangles");
+  char steps[256];
+  std::snprintf(steps, sizeof steps,
+                "world: build steps (ms): shape %.0f, ground %.0f, roads %.0f, water %.0f, fields %.0f, settlements "
+                "%.0f, plants %.0f, finish %.0f",
+                stats_.shapeMs, stats_.groundMs, stats_.roadsMs, stats_.waterMs, stats_.fieldsMs, stats_.settlementsMs,
+                stats_.plantsMs, stats_.finishMs);
+  eng::Log::Info(steps);
 }
 
 }  // namespace game

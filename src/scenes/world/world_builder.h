@@ -29,6 +29,7 @@ namespace game {
 
 class PlantSet;
 class StaticBatch;
+class WorldDetail;
 class WorldMap;
 
 // Somewhere a prop stands, so later props and plants keep clear of it.
@@ -52,6 +53,7 @@ class WorldBuilder {
   void Finish();       // static batches into renderers
 
   WorldMap* map() const { return map_; }
+  WorldDetail* detail() const { return detail_; }
   eng::GameObject* root() const { return root_; }
   const WorldMaterials& materials() const { return materials_; }
   // Parents of the optional detail (grass clumps, small props) that the
@@ -61,6 +63,8 @@ class WorldBuilder {
   struct Stats {
     int props = 0, plants = 0, colliders = 0;
     size_t batchTriangles = 0, groundTriangles = 0;
+    double shapeMs = 0, groundMs = 0, roadsMs = 0, waterMs = 0, fieldsMs = 0, settlementsMs = 0, plantsMs = 0,
+           finishMs = 0;  // how long each step took
   };
   const Stats& stats() const { return stats_; }
 
@@ -82,6 +86,7 @@ class WorldBuilder {
   std::unique_ptr<StaticBatch> batch_;
   std::unique_ptr<PlantSet> plants_;
   WorldMap* map_ = nullptr;
+  WorldDetail* detail_ = nullptr;
   eng::GameObject* root_ = nullptr;
   eng::GameObject* props_ = nullptr;
   eng::GameObject* colliders_ = nullptr;

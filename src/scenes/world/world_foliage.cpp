@@ -5,11 +5,14 @@
 
 #include <cmath>
 
+#include "platform/core/clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/template.h"
 #include "platform/core/transform.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/world/world_builder.h"
+#include "scenes/world/world_detail.h"
 #include "scenes/world/world_plants.h"
 #include "settings/foliage_spawner.h"
 #include "world/world_map.h"
@@ -32,6 +35,7 @@ struct Dice {
 }  // namespace
 
 void WorldBuilder::Plants() {
+  const double start = eng::Clock::NowMs();
   const WorldLayout& l = map_->layout;
   auto* parent = eng::GameObject::Create("Plants", root_->transform());
 
@@ -59,6 +63,7 @@ void WorldBuilder::Plants() {
       }
       p.y = Ground(p.x, p.z) - 0.1f;
       t->SetPosition(p);
+      detail_->AddDistanceLimited(t->gameObject()->GetComponent<eng::MeshRenderer>(), PlantSet::DrawDistance(o.plant));
       ++stats_.plants;
     }
     for (int i = 0; i < go->transform()->childCount(); ++i) {
@@ -75,6 +80,7 @@ void WorldBuilder::Plants() {
     copy->transform()->SetEulerAngles({0, yaw, 0});
     copy->transform()->SetLocalScale(vec3(scale));
     Occupy(at, plants_->Radius(kind) * scale);
+    detail_->AddDistanceLimited(copy->GetComponent<eng::MeshRenderer>(), PlantSet::DrawDistance(kind));
     ++stats_.plants;
   };
 
@@ -92,7 +98,7 @@ void WorldBuilder::Plants() {
         const vec3 c = road->PointAt(s + side * row.spacing * 0.25f, &dir);
         const vec3 right(dir.z, 0, -dir.x);
         const vec3 at = c + right * side * (road->width * 0.5f + row.offset);
-        if (!Clear({at.x, at.z}, r, row.offset * 0.5f)) continue;
+        if (!Clear({at.x, at.z}, r, row.offset * 0.3f)) continue;
         plantAt(row.plant, {at.x, at.z}, 0.85f + 0.3f * d(), d() * 360.f);
       }
   }
@@ -110,6 +116,7 @@ void WorldBuilder::Plants() {
         break;
       }
   }
+  stats_.plantsMs += eng::Clock::NowMs() - start;
 }
 
 }  // namespace game

@@ -19,6 +19,9 @@ class Template;
 
 namespace game {
 
+// The layer of every plant: the overhead map leaves them out.
+inline constexpr int kWorldPlantLayer = 10;
+
 class PlantSet {
  public:
   explicit PlantSet(std::shared_ptr<eng::Material> foliage);
@@ -26,6 +29,8 @@ class PlantSet {
   std::shared_ptr<eng::Template> Get(const std::string& kind) const;
   // Footprint radius of a kind (metres), for keeping them apart from roads and walls.
   float Radius(const std::string& kind) const;
+  // How far away a kind is still drawn (metres).
+  static float DrawDistance(const std::string& kind) { return kind == "bush" ? 150.f : 800.f; }
 
  private:
   std::map<std::string, std::shared_ptr<eng::Template>> templates_;

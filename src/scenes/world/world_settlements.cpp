@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh.h"
 #include "scenes/world/static_batch.h"
@@ -354,6 +355,7 @@ void Boundary(WorldBuilder& w, float f) {
 }  // namespace
 
 void WorldBuilder::Settlements() {
+  const double start = eng::Clock::NowMs();
   const WorldLayout& l = map_->layout;
   Bridges(*this);
   for (const FuelStationSpec& s : l.fuelStations) FuelStation(*this, s);
@@ -368,6 +370,7 @@ void WorldBuilder::Settlements() {
     for (int i = 0; i < 4; ++i) Fence(*this, c[i], c[(i + 1) % 4], 3.f, false);
   }
   Boundary(*this, l.fence);
+  stats_.settlementsMs += eng::Clock::NowMs() - start;
 }
 
 }  // namespace game
