@@ -35,8 +35,8 @@ void DrivingShortcuts::Driving(GameUIManager& p) {
   if (Pressed(KeyCode::Q, GamepadButton::DpadLeft)) p.LeftIndicator();
   if (Pressed(KeyCode::E, GamepadButton::DpadRight)) p.RightIndicator();
   if (Pressed(KeyCode::C, GamepadButton::Back)) p.ChangeCamera();
-  if (Pressed(KeyCode::R, GamepadButton::DpadUp)) p.GearUp();
-  if (Pressed(KeyCode::F, GamepadButton::DpadDown)) p.GearDown();
+  if (Pressed(KeyCode::T, GamepadButton::DpadUp)) p.GearUp();  // R puts the tractor back on the road
+  if (Pressed(KeyCode::G, GamepadButton::DpadDown)) p.GearDown();
   const KeyCode transmissions[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
   for (int i = 0; i < 3; ++i) {
     if (!Pressed(transmissions[i])) continue;
