@@ -125,8 +125,10 @@ void TochanModeUI::GoToMainMenu() {
 
 void TochanModeUI::PlayAgain() {
   eng::Time::SetTimeScale(1.f);
-  // The run state still names the arena and the options, so the loading
-  // scene brings a fresh match with a new draw of the computer's speed.
+  // The run state keeps the options, so the loading scene brings a fresh
+  // match with a new draw of the computer's speed. It names the arena even
+  // when the arena was started on its own.
+  if (GlobalManager* run = GlobalManager::Instance()) run->gameScenebuildIndex = kTochanScene;
   eng::Runtime::Current().scenes().LoadScene(kLoadingScene);
 }
 

@@ -470,3 +470,27 @@ TEST(TochanMatch, DriversSitOnBothTractorsAndTheEngineNotesAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TochanMatch, PlayAgainBringsAFreshMatchThroughTheLoadingScene) {
+  GameFixture game;
+  Arena a(game);
+  GlobalManager::Instance()->gameScenebuildIndex = 0;  // the arena was started on its own
+  a.AfterCountdown();
+  a.ui->PlayerLose();
+  a.ui->NextRound();
+  a.AfterCountdown();
+  a.ui->PlayerLose();
+  ASSERT_TRUE(a.ui->levelWinPanel->activeSelf());
+  a.ui->PlayAgain();
+  game.log().Clear();
+  ASSERT_TRUE(game.StepUntil([&] { return game.log().ContainsText("scene 3 (Tochan) started"); }, 10.f));
+  game.StepFrames(1);
+  EXPECT_TRUE(game.log().ContainsText("scene 1 (Loading) started"));
+  TochanModeUI* fresh = TochanModeUI::Instance();
+  EXPECT_EQ(fresh->playerWinCount + fresh->enemyWinCount, 0);
+  EXPECT_FALSE(fresh->levelWinPanel->activeSelf());
+}
+
+}  // namespace
