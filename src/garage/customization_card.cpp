@@ -18,6 +18,14 @@ void CustomizationCard::FindParts() {
     iconImage = self->GetChild(0)->gameObject()->GetComponent<eng::ui::RawImage>();
   if (!titleText && self->childCount() > 1) titleText = self->GetChild(1)->gameObject()->GetComponent<eng::ui::Text>();
   if (!button) button = gameObject()->GetComponent<eng::ui::Button>();
+  if (!fittedBadge)
+    if (eng::Transform* badge = self->Find("Fitted")) fittedBadge = badge->gameObject();
+}
+
+void CustomizationCard::SetFitted(bool state) {
+  FindParts();
+  fitted_ = state;
+  if (fittedBadge && fittedBadge->activeSelf() != state) fittedBadge->SetActive(state);
 }
 
 void CustomizationCard::SetVisibility(bool state) {

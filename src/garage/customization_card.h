@@ -29,6 +29,11 @@ class CustomizationCard final : public eng::Component {
   eng::Ref<eng::ui::RawImage> iconImage;  // found on the first child when not set
   eng::Ref<eng::ui::Button> button;       // the card's own, found when not set
   eng::Ref<eng::GameObject> cachedObject;
+  eng::Ref<eng::GameObject> fittedBadge;  // child "Fitted", found when not set; may be absent
+
+  // Marks the card of the item the tractor has fitted now.
+  void SetFitted(bool state);
+  bool IsFitted() const { return fitted_; }
 
   void SetVisibility(bool state);
   // `icon` may be null: the card then shows its title over an empty frame.
@@ -36,6 +41,7 @@ class CustomizationCard final : public eng::Component {
 
  private:
   void FindParts();
+  bool fitted_ = false;
 };
 
 }  // namespace game

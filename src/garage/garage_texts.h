@@ -38,6 +38,9 @@ inline constexpr Label kShop{"GARAGE_SHOP", "SHOP"};
 inline constexpr Label kSettings{"GARAGE_SETTINGS", "SETTINGS"};
 inline constexpr Label kPlay{"GARAGE_PLAY", "PLAY"};
 inline constexpr Label kBuy{"GARAGE_BUY", "BUY"};
+inline constexpr Label kFitted{"GARAGE_FITTED", "FITTED"};
+inline constexpr Label kFitBumperFirst{"GARAGE_FIT_BUMPER_FIRST", "FIT A BUMPER FIRST"};
+inline constexpr Label kPremiumBalance{"GARAGE_PREMIUM_BALANCE", "DIAMONDS"};
 inline constexpr Label kBuyTractor{"GARAGE_BUY_TRACTOR", "BUY TRACTOR"};
 inline constexpr Label kLocked{"GARAGE_LOCKED", "LOCKED"};
 inline constexpr Label kOwned{"GARAGE_OWNED", "OWNED"};
@@ -48,8 +51,8 @@ inline constexpr Label kBack{"GARAGE_BACK", "BACK"};
 inline constexpr Label kHint{"GARAGE_HINT_ORBIT", "DRAG TO TURN  -  SCROLL OR PINCH TO ZOOM"};
 
 // Exit confirmation.
-inline constexpr Label kExitTitle{"GARAGE_EXIT_TITLE", "LEAVE THE GARAGE?"};
-inline constexpr Label kExitBody{"GARAGE_EXIT_BODY", "Your tractors and coins are saved."};
+inline constexpr Label kExitTitle{"GARAGE_EXIT_TITLE", "QUIT THE GAME?"};
+inline constexpr Label kExitBody{"GARAGE_EXIT_BODY", "The game will close. Your tractors and coins are saved."};
 inline constexpr Label kExitYes{"GARAGE_EXIT_YES", "EXIT"};
 inline constexpr Label kExitNo{"GARAGE_EXIT_NO", "STAY"};
 

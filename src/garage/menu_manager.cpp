@@ -57,6 +57,9 @@ void MenuManager::Awake() {
 
   paintCostText = FindInChild<eng::ui::Text>(paintScreen.get(), "Cost");
   listViewCostText = FindInChild<eng::ui::Text>(listViewPurchaseRoot.get(), "Cost");
+  if (listViewPurchaseRoot)
+    if (eng::Transform* buy = listViewPurchaseRoot->transform()->Find("BuyButton"))
+      listViewBuyButton = buy->gameObject();
   tuningCostText = FindInChild<eng::ui::Text>(tuningScreen.get(), "Cost");
 
   if (msgBgImg) msgBgCol = msgBgImg->color;
@@ -267,6 +270,11 @@ void MenuManager::ChangeScreen(int index) {
     default:
       break;
   }
+  // Entering a list: the tractor shows its stored parts, which are the fitted ones.
+  if (VehicleProfile* t = CurrentVehicle())
+    fittedItems.Capture(*t, index);
+  else
+    fittedItems.Clear();
   if (FillListScreen(index)) {
     ListViewSetActive(true, false);
     SetupBackButton(true, backTo());

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "garage/card_item.h"
+#include "garage/fitted_items.h"
 #include "garage/garage_texts.h"
 #include "localization/language_listener.h"
 #include "platform/core/component.h"
@@ -137,6 +138,11 @@ class MenuManager final : public eng::Component, public LanguageListener {
   eng::Ref<eng::ui::Text> levelCardQtity_Text;
   int levelCardQtity = 1;  // silencers to mount, 1 up to the tractor's mount points
   int onItemClickIndex = 0;
+  // The line a list shows instead of its cards when the part they hang on
+  // is missing ("FIT A BUMPER FIRST"); hidden otherwise.
+  eng::Ref<eng::ui::Text> listNoticeText;
+  eng::Ref<eng::GameObject> listViewBuyButton;  // child "BuyButton" of the purchase panel, found at start
+  FittedItems fittedItems;                      // what the open list's slot has fitted now
   eng::Ref<eng::ui::Slider> roughnessSlider, metalicSlider;
   int paintCost = 1000;
   int maxUpgradeLvls = 5;
@@ -301,6 +307,15 @@ class MenuManager final : public eng::Component, public LanguageListener {
   // screen 19); -1 when the screen has no such item.
   int ItemScreenPrice(int screen, int index) const;
   void PreviewItem(int screen, int index);
+  // True on a bumper accessory, flag or chain list while the tractor has no
+  // bumper with mounts: nothing there could be shown, so nothing is sold.
+  bool HostPartMissing(int screen) const;
+  void ShowListNotice(bool show);
+  // Marks the fitted card among the shown ones, for the selected filter tab.
+  void MarkFittedCards();
+  // The purchase panel for item `index`: "FITTED" without a buy control for
+  // what is on the tractor already, else its price.
+  void ShowPurchaseFor(int index);
   bool ConfirmItem(int screen);
   void SetListViewCost(int amount);
   void ColorCostText(eng::ui::Text* text, int amount) const;

@@ -191,6 +191,7 @@ void MenuManager::HideAllCustomizationFilterCards() {
 
 bool MenuManager::FillListScreen(int index) {
   VehicleProfile* t = CurrentVehicle();
+  ShowListNotice(false);
   switch (index) {
     case 1:
       SetupBottomListScreen(customizationMenu);
@@ -204,9 +205,11 @@ bool MenuManager::FillListScreen(int index) {
     case 40:
       SetupBottomListScreen(t && t->engineSoundList ? t->engineSoundList->items
                                                     : std::vector<EngineModificationItem>{});
+      MarkFittedCards();
       return true;
     case 41:
       SetupBottomListScreen(t && t->hornSoundList ? t->hornSoundList->items : std::vector<HornModificationItem>{});
+      MarkFittedCards();
       return true;
     default:
       break;
@@ -216,6 +219,13 @@ bool MenuManager::FillListScreen(int index) {
   const VehicleModificationProfile* list = t ? SlotList(*t, index) : nullptr;
   SetupBottomListScreen(list ? list->items : std::vector<VehicleModificationItem>{});
   if (!t) return true;
+  if (HostPartMissing(index)) {
+    // Accessories, flags and chains hang on the bumper: without one the list
+    // says what to do first and offers nothing to buy.
+    HideAllCustomizationCards();
+    ShowListNotice(true);
+    return true;
+  }
   switch (index) {
     case 16:
       SetupBottomFilterListScreen(t->TireFilters());
@@ -238,7 +248,41 @@ bool MenuManager::FillListScreen(int index) {
     default:
       break;
   }
+  MarkFittedCards();
   return true;
+}
+
+bool MenuManager::HostPartMissing(int screen) const {
+  if (screen != 26 && screen != 27 && screen != 29) return false;
+  const VehicleProfile* t = CurrentVehicle();
+  return !t || !t->currentBumperProfile;
+}
+
+void MenuManager::ShowListNotice(bool show) {
+  if (!listNoticeText) return;
+  if (show) listNoticeText->text = texts::Text(texts::kFitBumperFirst);
+  if (listNoticeText->gameObject()->activeSelf() != show) listNoticeText->gameObject()->SetActive(show);
+}
+
+void MenuManager::MarkFittedCards() {
+  for (size_t i = 0; i < cardPool.size(); ++i)
+    if (CustomizationCard* card = cardPool[i].get())
+      card->SetFitted(card->gameObject()->activeSelf() &&
+                      fittedItems.IsFitted(static_cast<int>(i), listViewFilterIndex, levelCardQtity));
+}
+
+void MenuManager::ShowPurchaseFor(int index) {
+  const bool fitted = fittedItems.IsFitted(index, listViewFilterIndex, levelCardQtity);
+  if (listViewBuyButton && listViewBuyButton->activeSelf() == fitted) listViewBuyButton->SetActive(!fitted);
+  if (fitted) {
+    if (listViewCostText) {
+      listViewCostText->text = texts::Text(texts::kFitted);
+      listViewCostText->color = kWhite;
+    }
+    return;
+  }
+  const int amount = ItemScreenPrice(currentScreenIndex, index);
+  if (amount >= 0) SetListViewCost(amount);
 }
 
 // ---- Taps ----------------------------------------------------------------------
@@ -249,6 +293,10 @@ void MenuManager::OnFilterClick(int index) {
     if (tab) tab->ChangeColor(decalTypeColor_UnSelected, kWhite);
   if (index >= 0 && index < static_cast<int>(cardFilterPool.size()) && cardFilterPool[index])
     cardFilterPool[index]->ChangeColor(decalTypeColor_Selected, kWhite);
+  // Another tab is another set of mounts: other cards may be the fitted ones,
+  // and the panel waits for a tap on an item for these mounts.
+  MarkFittedCards();
+  if (listViewPurchaseRoot && listViewPurchaseRoot->activeSelf()) listViewPurchaseRoot->SetActive(false);
 }
 
 void MenuManager::OnItemClick(int index) {
@@ -272,14 +320,14 @@ void MenuManager::OnItemClick(int index) {
   const int amount = ItemScreenPrice(currentScreenIndex, index);
   if (amount < 0) return;  // not an item screen, or no such item
   PreviewItem(currentScreenIndex, index);
-  SetListViewCost(amount);
   selectedListViewItem = index;
+  ShowPurchaseFor(index);
   if (listViewPurchaseRoot && !listViewPurchaseRoot->activeSelf()) listViewPurchaseRoot->SetActive(true);
 }
 
 int MenuManager::ItemScreenPrice(int screen, int index) const {
   const VehicleProfile* t = CurrentVehicle();
-  if (!t) return -1;
+  if (!t || HostPartMissing(screen)) return -1;
   if (screen == 40) return t->engineSoundList ? PriceAt(t->engineSoundList->items, index) : -1;
   if (screen == 41) return t->hornSoundList ? PriceAt(t->hornSoundList->items, index) : -1;
   const VehicleModificationProfile* list = SlotList(*t, screen);
@@ -362,6 +410,8 @@ void MenuManager::PreviewItem(int screen, int index) {
 void MenuManager::ListViewConfirm() {
   const int amount = ItemScreenPrice(currentScreenIndex, selectedListViewItem);
   if (amount < 0) return;
+  // What is on the tractor already is not sold again.
+  if (fittedItems.IsFitted(selectedListViewItem, listViewFilterIndex, levelCardQtity)) return;
   // Payment and the stored choice in one transaction. When it cannot be
   // saved the preview stays on the tractor, as after a refused payment,
   // and leaving the screen drops it.
@@ -369,7 +419,9 @@ void MenuManager::ListViewConfirm() {
   if (!DeductCurrency(amount, totalCurrency)) return;
   ConfirmItem(currentScreenIndex);
   if (!CommitOrReport(purchase, texts::kCouldNotSavePurchase)) return;
-  ColorCostText(listViewCostText.get(), amount);
+  if (const VehicleProfile* t = CurrentVehicle()) fittedItems.Capture(*t, currentScreenIndex);
+  MarkFittedCards();
+  ShowPurchaseFor(selectedListViewItem);
 }
 
 bool MenuManager::ConfirmItem(int screen) {
@@ -457,8 +509,8 @@ void MenuManager::incItemQtty() {
   ++levelCardQtity;
   SetQuantityText();
   t->SilencerQtty(levelCardQtity);
-  const int price = ItemScreenPrice(19, onItemClickIndex);
-  if (price >= 0) SetListViewCost(price);
+  ShowPurchaseFor(onItemClickIndex);
+  MarkFittedCards();
 }
 
 void MenuManager::decItemQtty() {
@@ -468,8 +520,8 @@ void MenuManager::decItemQtty() {
   --levelCardQtity;
   SetQuantityText();
   t->SilencerQtty(levelCardQtity);
-  const int price = ItemScreenPrice(19, onItemClickIndex);
-  if (price >= 0) SetListViewCost(price);
+  ShowPurchaseFor(onItemClickIndex);
+  MarkFittedCards();
 }
 
 // ---- Tyre size and width ---------------------------------------------------------

@@ -40,6 +40,7 @@
 #include "scenes/menu_scene_levels.h"
 #include "scenes/menu_scene_tochan.h"
 #include "scenes/menu_scene_workshop.h"
+#include "settings/adaptive_canvas.h"
 #include "settings/fps_counter_text_mesh.h"
 #include "settings/settings_manager.h"
 #include "settings/weather_profile.h"
@@ -61,6 +62,8 @@ const eng::ui::Theme& T() { return eng::ui::Theme::Get(); }
 constexpr float kCardWidth = 196, kCardHeight = 232;
 constexpr float kListHeight = 272;  // the bottom strip
 constexpr float kTopBar = 150;
+// Five filter tabs (all and four silencers) fit left of the purchase panel on a 4:3 screen.
+constexpr float kTabWidth = 150, kTabGap = 14, kTabRowWidth = 5 * kTabWidth + 4 * kTabGap;
 // Lighter than the panels, so dark parts (black tyres) stand out on their cards.
 constexpr vec4 kCardColor{0.30f, 0.36f, 0.46f, 1.f};
 
@@ -93,6 +96,13 @@ std::shared_ptr<eng::Template> CardTemplate() {
     icon.go->AddComponent<eng::ui::RawImage>()->raycastTarget = false;
     b::Label(card, "Title", "", Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter).Fit())
         .Fill(10, 8, 10, kCardHeight - 70);
+    // Marks the item the tractor has on now.
+    Node badge = Plate(card, "Fitted", T().primary).At(Anchor::TopRight, {-6, -6}).Size(120, 40);
+    Localized(b::Label(badge, "Text", texts::kFitted.english,
+                       Style::Small().Bold().Colour(T().primaryText).Align(eng::TextAnchor::MiddleCenter).Fit()),
+              texts::kFitted)
+        .Fill(6, 2, 6, 2);
+    badge.Active(false);
     card.go->AddComponent<CustomizationCard>();
     return card.go;
   });
@@ -101,14 +111,14 @@ std::shared_ptr<eng::Template> CardTemplate() {
 // One filter tab: the title on its first child, its own background and button.
 std::shared_ptr<eng::Template> FilterTemplate() {
   return std::make_shared<eng::FunctionTemplate>("CustomizationFilterCard", [](eng::Transform* parent) {
-    Node tab = b::Empty(Node(parent), "Tab").Size(200, 72);
+    Node tab = b::Empty(Node(parent), "Tab").Size(kTabWidth, 72);
     auto* bg = tab.go->AddComponent<eng::ui::Image>();
     bg->sprite = eng::ui::UiSprites::Get().pill;
     bg->type = eng::ui::Image::Type::Sliced;
     auto* button = tab.go->AddComponent<eng::ui::Button>();
     button->targetGraphic = bg;
     button->pressedScale = 0.95f;
-    tab.Layout(200, 72);
+    tab.Layout(kTabWidth, 72);
     b::Label(tab, "Title", "", Style::Small().Bold().Align(eng::TextAnchor::MiddleCenter).NoWrap()).Fill();
     tab.go->AddComponent<CustomizationFilterCard>();
     return tab.go;
@@ -125,21 +135,24 @@ void StatRow(Node parent, const char* name, const texts::Label& label, float y, 
 }  // namespace
 
 MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
-  Node canvas = b::Canvas("GarageCanvas");
+  Node screenRoot = b::Canvas("GarageCanvas");
 
   // The touch pad behind every control: drags on empty space turn the view.
-  Node pad = b::Empty(canvas, "OrbitPad").Fill();
+  Node pad = b::Empty(screenRoot, "OrbitPad").Fill();
   pad.go->AddComponent<TouchArea>();
   orbit = pad.go->AddComponent<GarageCamera>();
 
   // Soft darkening at the top and bottom edges so labels read over the yard.
-  b::Picture(canvas, "TopShade", eng::ui::UiSprites::Get().gradient, vec4(0, 0, 0, 0.45f))
+  b::Picture(screenRoot, "TopShade", eng::ui::UiSprites::Get().gradient, vec4(0, 0, 0, 0.45f))
       .At(Anchor::StretchTop)
       .Height(260);
-  Node bottomShade = b::Picture(canvas, "BottomShade", eng::ui::UiSprites::Get().gradient, vec4(0, 0, 0, 0.5f))
+  Node bottomShade = b::Picture(screenRoot, "BottomShade", eng::ui::UiSprites::Get().gradient, vec4(0, 0, 0, 0.5f))
                          .At(Anchor::StretchBottom)
                          .Height(320);
   bottomShade.go->transform()->SetLocalScale({1.f, -1.f, 1.f});
+  // Every control lives inside the safe area, clear of notches and rounded corners.
+  Node canvas = b::Empty(screenRoot, "SafeArea").Fill();
+  canvas.go->AddComponent<AdaptiveCanvas>();
 
   eng::GameObject* host = eng::GameObject::Create("MenuManager");
   auto* m = host->AddComponent<MenuManager>();
@@ -203,11 +216,17 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
 
   BuildGarageLinks(home, m);
 
-  Localized(
-      b::Label(home, "OrbitHint", texts::kHint.english, Style::Muted().Align(eng::TextAnchor::MiddleCenter).NoWrap()),
-      texts::kHint)
-      .At(Anchor::Bottom, {0, 4})
-      .Size(1000, 40);
+  // A dark backing keeps the hint readable over the bright turntable.
+  Node hintPlate = Plate(home, "OrbitHintPlate", vec4(0, 0, 0, 0.6f)).At(Anchor::Bottom, {0, 2}).Size(860, 42);
+  Localized(b::Label(hintPlate, "OrbitHint", texts::kHint.english,
+                     Style::Small()
+                         .Size(24)
+                         .Colour(vec4(0.92f, 0.94f, 0.97f, 1.f))
+                         .Align(eng::TextAnchor::MiddleCenter)
+                         .NoWrap()
+                         .Fit()),
+            texts::kHint)
+      .Fill(24, 0, 24, 0);
 
   // ---- Tractor stats ---------------------------------------------------------------
   Node stats =
@@ -229,6 +248,12 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   scroll.root.Fill(40, 16, 40, 8);
   scroll.root.Color(vec4(0.03f, 0.05f, 0.08f, 0.62f));
   m->bottomCardViewRoot = scroll.content.transform();
+  // Said instead of cards when the part a list hangs on is missing.
+  Node notice = b::Label(list, "Notice", texts::kFitBumperFirst.english,
+                         Style::Heading().Align(eng::TextAnchor::MiddleCenter).NoWrap())
+                    .Fill(40, 16, 40, 8);
+  notice.Active(false);
+  m->listNoticeText = notice.Get<eng::ui::Text>();
 
   // Beside the back button, clear of the balances on the right.
   Node titlePlate = Plate(canvas, "ListTitle", vec4(0, 0, 0, 0.5f)).At(Anchor::TopLeft, {176, -37}).Size(620, 96);
@@ -244,9 +269,10 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   title->cards = scroll.root.Get<eng::ui::ScrollRect>();
 
   // Filter tabs above the cards.
-  Node filters = b::Empty(canvas, "FilterTabs").At(Anchor::Bottom, {0, kListHeight + 6}).Size(1400, 84);
+  // Left-aligned, so the purchase panel on the right never covers a tab.
+  Node filters = b::Empty(canvas, "FilterTabs").At(Anchor::BottomLeft, {40, kListHeight + 6}).Size(kTabRowWidth, 84);
   m->listViewFilterPanel = filters.go;
-  Node tabRow = b::Row(filters, "Tabs", 14).Fill();
+  Node tabRow = b::Row(filters, "Tabs", kTabGap).Fill();
   m->listViewFilterContentRoot = tabRow.transform();
 
   // The purchase panel: the tapped item's price and the buy control.
@@ -331,14 +357,27 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   Node back = b::IconButton(canvas, "BackButton", "back").At(Anchor::TopLeft, {40, -30});
   m->backBtnGo = back.go;
 
-  Node balances = b::Row(canvas, "Balances", 18).At(Anchor::TopRight, {-40, -40}).Size(700, 84);
+  // As wide as its two counters: on a 4:3 screen the list title fits beside it.
+  Node balances = b::Row(canvas, "Balances", 18).At(Anchor::TopRight, {-40, -40}).Size(578, 84);
   balances.Get<eng::ui::HorizontalLayoutGroup>()->childAlignment = eng::TextAnchor::MiddleRight;
-  Node diamonds = b::CoinCounter(balances, "PremiumBalance", "0").Layout(240, 84);
+  Node diamonds = b::CoinCounter(balances, "PremiumBalance", "0").Size(240, 84).Layout(240, 84);
   if (auto* img = diamonds.Child("Coin").image()) {
     img->sprite = eng::ui::UiSprites::Get().Icon("star");
     img->color = {0.55f, 0.85f, 1.f, 1.f};
   }
   m->diamondText = diamonds.Find<eng::ui::Text>();
+  // The counter says what it counts: the amount under a small caption.
+  if (Node amount = diamonds.Child("Amount"); amount.go) amount.Fill(84, 0, 24, 26);
+  Localized(b::Label(diamonds, "Caption", texts::kPremiumBalance.english,
+                     Style::Small()
+                         .Size(18)
+                         .Bold()
+                         .Colour(vec4(0.55f, 0.85f, 1.f, 1.f))
+                         .Align(eng::TextAnchor::MiddleRight)
+                         .NoWrap()
+                         .Fit()),
+            texts::kPremiumBalance)
+      .Fill(84, 52, 24, 4);
   Node coins = b::CoinCounter(balances, "CoinBalance", "0").Layout(320, 84);
   m->currencyText = coins.Find<eng::ui::Text>();
 
@@ -349,7 +388,7 @@ MenuManager* BuildGarageUi(const GarageContent& content, GarageCamera*& orbit) {
   m->msgText = msg.Find<eng::ui::Text>();
 
   // ---- Exit confirmation ------------------------------------------------------------
-  Node exit = b::Fill(canvas, "ExitScreen", vec4(0, 0, 0, 0.6f));
+  Node exit = b::Fill(screenRoot, "ExitScreen", vec4(0, 0, 0, 0.6f));
   m->exitScreen = exit.go;
   Node dialog = b::Panel(exit, "Dialog").At(Anchor::Center).Size(860, 420);
   Localized(b::Label(dialog, "Title", texts::kExitTitle.english, Style::Heading().Align(eng::TextAnchor::MiddleCenter)),

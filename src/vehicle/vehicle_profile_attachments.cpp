@@ -90,6 +90,8 @@ void VehicleProfile::PreviewBumper(int index) {
   const SingleSlot slot{bumperIndex, current_Bumper_Go, bumperProfile.get(), bumperRoot,
                         nullptr,     kResetPosition,    suffix::Bumper,      0};
   if (!PreviewSingle(index, slot)) return;
+  // A bumper without mounts (or none) leaves nothing to hang accessories on.
+  currentBumperProfile.reset();
   if (current_Bumper_Go) {
     if (auto* attach = current_Bumper_Go->GetComponentInChildren<BumperProfile>(true)) currentBumperProfile = attach;
   }

@@ -77,6 +77,7 @@ TEST(GarageLists, CustomiseAndPaintMenuEntriesOpenTheirScreens) {
 
 TEST(GarageLists, EnteringAFilteredListSelectsAndHighlightsTheFirstTab) {
   GameFixture game({.gameScenes = false});
+  PrefsStore::SetInt("Rig0_BUMPER", 1);  // the accessory and flag lists need a bumper with mounts
   Rig rig;
   auto* m = rig.Load(game);
   const struct {
@@ -181,7 +182,10 @@ TEST(GarageLists, SilencerQuantityMultipliesThePrice) {
   EXPECT_EQ(m->currencyText->text, "300");
   EXPECT_EQ(PrefsStore::GetInt("Rig0_SILENCER"), 1);
   EXPECT_EQ(PrefsStore::GetInt("Rig0_SILENCER_QTTY"), 2);
-  EXPECT_EQ(m->listViewCostText->color, kRed) << "recoloured against the new balance";
+  EXPECT_EQ(m->listViewCostText->text, "FITTED") << "what was just bought is not offered again";
+  rig.menu->levelCardQtity_DEC_BTN->onClick.Invoke();
+  EXPECT_EQ(m->listViewCostText->text, "COST: 600") << "another count is another purchase";
+  EXPECT_EQ(m->listViewCostText->color, kRed) << "coloured against the new balance";
 }
 
 TEST(GarageLists, SilencerQuantityStaysWithinTheMountPoints) {
@@ -201,20 +205,6 @@ TEST(GarageLists, SilencerQuantityStaysWithinTheMountPoints) {
   for (int i = 0; i < 6; ++i) m->decItemQtty();
   EXPECT_EQ(m->levelCardQtity, 1);
   EXPECT_EQ(m->levelCardQtity_Text->text, "1");
-}
-
-TEST(GarageLists, ConfirmingTheSameItemChargesEveryTime) {
-  GameFixture game({.gameScenes = false});
-  Rig rig;
-  auto* m = rig.Load(game);
-  m->ChangeScreen(3);
-  EXPECT_FALSE(m->listViewPurchaseRoot->activeSelf());
-  rig.TapCard(2);  // 200 coins
-  EXPECT_TRUE(m->listViewPurchaseRoot->activeSelf());
-  m->ListViewConfirm();
-  m->ListViewConfirm();
-  EXPECT_EQ(PrefsStore::GetInt("TOTAL_CURRENCY"), 100000 - 400);
-  EXPECT_EQ(PrefsStore::GetInt("Rig0_BUMPER"), 2);
 }
 
 TEST(GarageLists, AnUnaffordableItemChangesNothingButTheMessage) {

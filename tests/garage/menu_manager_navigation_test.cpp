@@ -95,6 +95,7 @@ TEST(GarageNavigation, EachScreenShowsItsObjectsAndTheBackButtonLeadsToItsParent
       {41, V{"list"}, 1},
   };
   GameFixture game({.gameScenes = false});
+  eng::PrefsStore::SetInt("Rig0_BUMPER", 1);  // the accessory and flag lists need a bumper with mounts
   Rig rig;
   auto* m = rig.Load(game);
   for (const Case& k : cases) {

@@ -167,6 +167,7 @@ TEST(MenuScene, EveryCardHasAPictureAndEveryListFitsThePool) {
   Garage g(game);
   game::MenuManager* m = g.menu();
   // (The small tractors carry no sound lists; the shipped scene's test covers 40 and 41.)
+  m->CurrentVehicle()->PreviewBumper(1);  // accessories, flags and chains need a bumper
   for (int screen : {1, 2, 3, 4, 14, 16, 17, 18, 19, 21, 23, 24, 25, 26, 27, 29, 30, 31, 32}) {
     m->ChangeScreen(screen);
     int shown = 0;
@@ -247,6 +248,7 @@ TEST(MenuScene, TheShippedMenuSceneStartsWithEveryTractor) {
   EXPECT_TRUE(m->driverMotor) << "the driver figure sits on the tractor";
   EXPECT_EQ(m->currencyText->text, "100000");
   EXPECT_EQ(game.log().Count(eng::LogLevel::Error), 0);
+  m->CurrentVehicle()->PreviewBumper(1);  // accessories, flags and chains need a bumper
   for (int screen : {1, 2, 3, 4, 14, 16, 17, 18, 19, 21, 23, 24, 25, 26, 27, 29, 30, 31, 32, 40, 41}) {
     m->ChangeScreen(screen);
     int shown = 0;
