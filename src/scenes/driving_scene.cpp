@@ -148,8 +148,8 @@ eng::SceneBuild BuildDrivingScene(eng::Scene&) {
   RenderSettings::ResetForScene();
   RenderSettings::fog = true;
   RenderSettings::fogMode = FogMode::Linear;
-  QualitySettings::shadows = ShadowQuality::All;
-  QualitySettings::shadowDistance = 45;
+  // Shadows are the player's choice (the settings screen); the world sets
+  // only its look.
   Light* sun = AddSun({.euler = {48, -35, 0}});
 
   const WorldDevOptions dev = WorldDevOptions::Read();

@@ -91,7 +91,7 @@ TEST(GraphicsQuality, TheChosenShadowsSurviveEverySceneLoad) {
   eng::PrefsStore::SetInt(game::Constants::graphicsQualityKey, 1);
   GraphicsQuality::ApplyStored();
   for (int scene : {int(game::kMenuScene), game::kContentViewerScene, game::kTestDriveScene, game::kRenderTestScene,
-                    int(game::kTochanScene)}) {
+                    int(game::kTochanScene), int(game::kDrivingScene)}) {
     game.LoadScene(scene);
     game.StepFrames(2);
     EXPECT_EQ(QualitySettings::shadows, ShadowQuality::HardOnly) << "scene " << scene;
