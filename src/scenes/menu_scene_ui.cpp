@@ -61,7 +61,6 @@ const eng::ui::Theme& T() { return eng::ui::Theme::Get(); }
 
 constexpr float kCardWidth = 196, kCardHeight = 232;
 constexpr float kListHeight = 272;  // the bottom strip
-constexpr float kTopBar = 150;
 // Five filter tabs (all and four silencers) fit left of the purchase panel on a 4:3 screen.
 constexpr float kTabWidth = 150, kTabGap = 14, kTabRowWidth = 5 * kTabWidth + 4 * kTabGap;
 // Lighter than the panels, so dark parts (black tyres) stand out on their cards.
