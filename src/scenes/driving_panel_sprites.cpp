@@ -252,12 +252,12 @@ vec4 SteeringWheel(vec2 px, float half) {
     vec2 radial = r > 1e-6f ? u / r : vec2(0.f, 1.f);
     vec3 n = glm::normalize(vec3(radial * t, std::sqrt(std::max(0.f, 1.f - t * t))));
     float diff = std::max(glm::dot(n, light), 0.f);
-    float spec = std::pow(diff, 28.f);
+    float specular = std::pow(diff, 28.f);
     bool marker = std::abs(ang) < 7.f;
     vec3 base = marker ? vec3(0.95f, 0.55f, 0.08f) : vec3(0.09f, 0.09f, 0.1f);
     // Finger grips along the inside of the rim.
     if (!marker && t < -0.35f) base *= 0.8f + 0.35f * (0.5f + 0.5f * std::sin(glm::radians(ang) * 40.f));
-    vec3 c = base * (0.55f + 0.9f * diff) + vec3(0.55f) * spec;
+    vec3 c = base * (0.55f + 0.9f * diff) + vec3(0.55f) * specular;
     if (!marker && std::abs(t - 0.62f) < 0.07f && std::sin(glm::radians(ang) * 150.f) > 0.2f) c = vec3(0.38f);
     out.Over(c, Cover(rimD / pixel));
   }

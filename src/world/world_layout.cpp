@@ -78,8 +78,8 @@ WorldLayout ParseWorldLayout(const std::string& text, const std::string& name, s
     });
   }
 
-  w.roads = ReadList<RoadSpec>(r, root, "roads", [&](const json& o, const std::string& p) {
-    RoadSpec s;
+  w.roads = ReadList<RoadCourse>(r, root, "roads", [&](const json& o, const std::string& p) {
+    RoadCourse s;
     s.name = r.Text(o, "name", p, p);
     const std::string kind = r.Text(o, "kind", p, "paved");
     if (kind == "dirt")

@@ -30,7 +30,7 @@ struct HeightRecipe {
   float rimWidth = 130;         // metres from the fence to the edge
 };
 
-struct RoadSpec {
+struct RoadCourse {
   std::string name;
   RoadKind kind = RoadKind::Paved;
   float width = 6;
@@ -115,7 +115,7 @@ struct WorldLayout {
   float fence = 640;  // the boundary fence runs at +-fence on both axes
   uint32_t seed = 7;
   HeightRecipe height;
-  std::vector<RoadSpec> roads;
+  std::vector<RoadCourse> roads;
   RiverSpec river;
   std::vector<PondSpec> ponds;
   std::vector<VillageSpec> villages;

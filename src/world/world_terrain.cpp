@@ -98,13 +98,13 @@ void WorldTerrain::MakeRiver(const WorldLayout& layout) {
 
 void WorldTerrain::MakeRoads(const WorldLayout& layout, RoadNetwork& roads) {
   const float half = layout.river.width * 0.5f;
-  for (const RoadSpec& spec : layout.roads) {
-    if (spec.points.size() < 2) continue;
+  for (const RoadCourse& course : layout.roads) {
+    if (course.points.size() < 2) continue;
     Road road;
-    road.name = spec.name;
-    road.kind = spec.kind;
-    road.width = spec.width;
-    for (vec2 p : SmoothCourse(spec.points, kRoadStep)) road.line.push_back({p.x, Padded(p.x, p.y), p.y});
+    road.name = course.name;
+    road.kind = course.kind;
+    road.width = course.width;
+    for (vec2 p : SmoothCourse(course.points, kRoadStep)) road.line.push_back({p.x, Padded(p.x, p.y), p.y});
     SmoothHeights(road.line, 10, 3);
     LimitGrade(road.line, kRoadStep, kMaxGrade);
     // Where the road crosses the river it climbs onto a bridge.
